@@ -1,0 +1,76 @@
+// The tovrana executable: reads its settings, starts up and runs the event loop.
+#include "startup.h"
+
+#include "platform/clock.h"
+#include "platform/folders.h"
+#include "platform/http.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// Until the display draws alerts, they go to the console.
+class ConsoleNative final : public platform::NativeServices {
+public:
+    void showAlert(const QString& title, const QString& text, const QStringList& buttons,
+                   AlertCallback) override
+    {
+        std::fprintf(stderr, "alert: %s: %s [%s]\n", qPrintable(title), qPrintable(text),
+                     qPrintable(buttons.join("|")));
+    }
+};
+
+// The value of "--name VALUE" or "--name=VALUE", read before Qt starts so that a bad
+// settings file is reported even where no display can be opened.
+std::optional<QString> optionValue(int argc, char* argv[], const char* name)
+{
+    const QByteArray flag = QByteArray("--") + name;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg == flag && i + 1 < argc)
+            return QString::fromLocal8Bit(argv[i + 1]);
+        if (arg.startsWith(flag + "="))
+            return QString::fromLocal8Bit(arg.mid(flag.size() + 1));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const QString settingsPath =
+        optionValue(argc, argv, "settings").value_or(qEnvironmentVariable("TOVRANA_SETTINGS"));
+    QString error;
+    std::optional<tov::AppSettings> settings = tov::AppSettings::load(settingsPath, &error);
+    if (!settings) {
+        std::fprintf(stderr, "tovrana: %s\n", qPrintable(error));
+        return 2;
+    }
+
+    QApplication qapp(argc, argv);
+    QCoreApplication::setApplicationName("tovrana");
+    QCoreApplication::setOrganizationName("tovrana");
+
+    const QString documents =
+        optionValue(argc, argv, "documents").value_or(platform::Folders::defaultDocuments());
+    if (!QDir().mkpath(documents)) {
+        std::fprintf(stderr, "tovrana: cannot create the documents folder %s\n",
+                     qPrintable(documents));
+        return 2;
+    }
+
+    platform::RealClock clock;
+    platform::Folders folders(QDir(documents).absolutePath(), platform::Folders::defaultResources(),
+                              QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
+                                  "/tovrana");
+    platform::Http http;
+    ConsoleNative native;
+    auto our = app::startUp({clock, folders, http, native}, std::move(*settings));
+    return qapp.exec();
+}

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "tov/app_context.h"
+
+#include <memory>
+
+namespace app {
+
+struct StartupSwitches {
+    bool runUnitTests = false;
+    // Ends start-up once the context and its core modules are made (step 25).
+    bool skipAppStart = false;
+};
+
+// `main`: makes `our`, loads the modules, identifies the device, tests the connection and
+// sends the first directory requests. Returns the context the event loop then runs on.
+std::unique_ptr<tov::AppContext> startUp(tov::Platform platform, tov::AppSettings settings,
+                                         StartupSwitches switches = {});
+
+} // namespace app

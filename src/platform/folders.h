@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// The app's three folders: documents (private to the app, where the cache lives), resources
+// (the app's own read-only files) and temporary (downloads).
+class Folders {
+public:
+    Folders(QString documents, QString resources, QString temporary);
+
+    // The app-private documents folder: AppDataLocation + "/documents".
+    static QString defaultDocuments();
+    // The resources shipped with the app: beside the executable when installed, else the source tree.
+    static QString defaultResources();
+
+    const QString& documents() const { return _documents; }
+    const QString& resources() const { return _resources; }
+    const QString& temporary() const { return _temporary; }
+
+    QString documentsPath(const QString& name) const { return _documents + '/' + name; }
+    QString resourcePath(const QString& name) const { return _resources + '/' + name; }
+    QString temporaryPath(const QString& name) const { return _temporary + '/' + name; }
+
+    // Modification time in whole seconds since the epoch; -1 when the file does not exist.
+    static qint64 fileTime(const QString& path);
+    // Sets the modification time (whole seconds since the epoch).
+    static bool touch(const QString& path, qint64 seconds);
+    // Names of the entries of a folder, "." and ".." included, as a directory listing gives them.
+    static QStringList list(const QString& folder);
+
+private:
+    QString _documents;
+    QString _resources;
+    QString _temporary;
+};
+
+} // namespace platform

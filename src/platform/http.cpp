@@ -1,0 +1,43 @@
+#include "http.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTcpSocket>
+#include <QUrl>
+
+namespace platform {
+
+Http::Http(QObject* parent) : QObject(parent), _manager(new QNetworkAccessManager(this)) {}
+
+void Http::get(const QString& url, std::function<void(const HttpCompletion&)> done)
+{
+    // TolerantMode keeps the escapes as written; the completion reports the string itself.
+    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode));
+    request.setTransferTimeout(_timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    QNetworkReply* reply = _manager->get(request);
+    connect(reply, &QNetworkReply::finished, this, [reply, url, done = std::move(done)] {
+        reply->deleteLater();
+        HttpCompletion completion;
+        completion.url = url;
+        completion.body = reply->readAll();
+        completion.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        // An HTTP error status still carries an answer; only a missing answer is a failure.
+        completion.isError = reply->error() != QNetworkReply::NoError && completion.status == 0;
+        completion.errorText = reply->errorString();
+        done(completion);
+    });
+}
+
+bool probeConnection(const QString& host, quint16 port, int timeoutMs)
+{
+    QTcpSocket socket;
+    socket.connectToHost(host, port);
+    const bool connected = socket.waitForConnected(timeoutMs);
+    socket.abort();
+    return connected;
+}
+
+} // namespace platform

@@ -1,0 +1,65 @@
+#include "settings.h"
+
+#include <QFileInfo>
+#include <QSettings>
+
+namespace tov {
+
+namespace {
+QString withoutTrailingSlash(QString text)
+{
+    while (text.endsWith('/'))
+        text.chop(1);
+    return text;
+}
+} // namespace
+
+std::optional<AppSettings> AppSettings::load(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (path.isEmpty())
+        return fail("no settings file: pass --settings FILE or set TOVRANA_SETTINGS");
+    const QFileInfo info(path);
+    if (!info.isFile() || !info.isReadable())
+        return fail(QString("cannot read the settings file %1").arg(path));
+
+    QSettings ini(path, QSettings::IniFormat);
+    if (ini.status() != QSettings::NoError)
+        return fail(QString("the settings file %1 is not a valid INI file").arg(path));
+
+    AppSettings s;
+    auto text = [&ini](const char* key, const QString& fallback = {}) {
+        return ini.value(key, fallback).toString().trimmed();
+    };
+    s.apiBase = text("api/base");
+    s.apiUser = text("api/user", s.apiUser);
+    s.apiKey = text("api/key");
+    s.siteRoot = withoutTrailingSlash(text("site/root"));
+    s.siteBlog = withoutTrailingSlash(text("site/blog"));
+    s.probeHost = text("probe/host");
+    s.contactSupport = text("contact/support");
+    s.contactDeveloper = text("contact/developer");
+    s.socialFacebook = text("social/facebook");
+    s.socialGoogleplus = text("social/googleplus");
+    s.positionSource = text("position/source", s.positionSource);
+
+    bool portOk = false;
+    const uint port = ini.value("probe/port", 80).toUInt(&portOk);
+    if (!portOk || port == 0 || port > 65535)
+        return fail(QString("probe/port in %1 is not a port number").arg(path));
+    s.probePort = quint16(port);
+
+    if (s.apiKey.isEmpty())
+        return fail(QString("the settings file %1 has no api/key").arg(path));
+    if (s.apiBase.isEmpty())
+        return fail(QString("the settings file %1 has no api/base").arg(path));
+    if (!s.apiBase.endsWith('/'))
+        s.apiBase += '/';
+    return s;
+}
+
+} // namespace tov
