@@ -1,0 +1,151 @@
+// The response cache: entries as JSON files in the documents folder, their ages, refusals,
+// removal, and the JSON file reader with its static fallback.
+#include "support/app_fixture.h"
+
+#include "tov/errors.h"
+
+#include <QDir>
+#include <QJsonObject>
+#include <QtTest>
+
+using testing::AppFixture;
+
+class TestCache : public QObject {
+    Q_OBJECT
+private slots:
+    void aTextReadsBackAsTextAndTablesWithTheirEntries()
+    {
+        AppFixture f;
+        auto& url = *f.our().urldata;
+        QCOMPARE(url.cache(QJsonValue("something simple"), "simple"), std::optional<bool>(true));
+        QCOMPARE(f.documentFile("simple.cache"), QByteArray("\"something simple\""));
+        QCOMPARE(url.cacheGet("simple"), std::optional<QJsonValue>("something simple"));
+
+        const QJsonObject table{{"x", "y"}, {"foo", "moo"}};
+        url.cache(table, "table");
+        QCOMPARE(url.cacheGet("table"), std::optional<QJsonValue>(table));
+    }
+
+    void freshnessFollowsTheCacheTime_data()
+    {
+        QTest::addColumn<int>("cacheTime");
+        QTest::addColumn<int>("elapsedMs");
+        QTest::addColumn<bool>("fresh");
+        QTest::newRow("read at once") << 1 << 0 << true;
+        QTest::newRow("age equal to the cache time") << 1 << 1000 << true;
+        QTest::newRow("two seconds later") << 1 << 2000 << false;
+        QTest::newRow("cache time 0, same second") << 0 << 0 << true;
+        QTest::newRow("cache time 0, next second") << 0 << 1000 << false;
+        QTest::newRow("default 60 s") << 60 << 60000 << true;
+        QTest::newRow("past 60 s") << 60 << 61000 << false;
+    }
+    void freshnessFollowsTheCacheTime()
+    {
+        QFETCH(int, cacheTime);
+        QFETCH(int, elapsedMs);
+        QFETCH(bool, fresh);
+        AppFixture f;
+        auto& url = *f.our().urldata;
+        url.s.cacheTime = cacheTime;
+        url.cache(QJsonValue("v"), "entry");
+        f.clock.advance(elapsedMs);
+        QCOMPARE(url.cacheGet("entry").has_value(), fresh);
+        // Whatever its age, force reads it.
+        QCOMPARE(url.cacheGet("entry", {.force = true}), std::optional<QJsonValue>("v"));
+    }
+
+    void refusedStoresWriteNothing()
+    {
+        AppFixture f;
+        auto& url = *f.our().urldata;
+        const QString name = url.flatten("location/info/get/lat/1/long/2");
+        QCOMPARE(url.cache(QJsonValue("x"), name), std::nullopt);
+        QVERIFY(!QFile::exists(f.folders.documentsPath(name + ".cache")));
+        QVERIFY(url.cache(QJsonValue("x"), "auto_location_info").value_or(false));
+
+        url.s.cacheAllow = false;
+        QCOMPARE(url.cache(QJsonValue("x"), "other"), std::nullopt);
+        QVERIFY(!QFile::exists(f.folders.documentsPath("other.cache")));
+    }
+
+    void aFailedWriteGivesFalse()
+    {
+        AppFixture f;
+        // A folder where the entry's file should be: the store cannot replace it.
+        QVERIFY(QDir().mkpath(f.folders.documentsPath("entry.cache")));
+        QCOMPARE(f.our().urldata->cache(QJsonValue("new"), "entry"), std::optional<bool>(false));
+        QVERIFY(QFileInfo(f.folders.documentsPath("entry.cache")).isDir());
+    }
+
+    void corruptAndTruncatedFilesAreMisses_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("truncated table") << QByteArray(R"({"companies":{"A":)");
+        QTest::newRow("not json") << QByteArray("garbage \x01\x02");
+        QTest::newRow("empty file") << QByteArray();
+    }
+    void corruptAndTruncatedFilesAreMisses()
+    {
+        QFETCH(QByteArray, bytes);
+        AppFixture f;
+        f.writeDocumentFile("broken.cache", bytes);
+        QCOMPARE(f.our().urldata->cacheGet("broken"), std::nullopt);
+        QCOMPARE(f.our().urldata->cacheGet("broken", {.force = true}), std::nullopt);
+    }
+
+    void clearingEntriesAndTheWholeFolder()
+    {
+        AppFixture f;
+        auto& url = *f.our().urldata;
+        url.cache(QJsonValue("v"), "entry");
+        QVERIFY(url.cacheClear("entry"));
+        QVERIFY(!url.cacheClear("entry"));
+        QCOMPARE(url.cacheGet("entry", {.force = true}), std::nullopt);
+
+        url.cache(QJsonValue("v"), "a");
+        f.writeDocumentFile("debug.log", "x");
+        tov::UrlData::cacheClearAll(f.our());
+        QCOMPARE(QDir(f.documents()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        QVERIFY(url.cache(QJsonValue("v"), "a").value_or(false));
+        QVERIFY(QFile::exists(f.folders.documentsPath("a.cache")));
+    }
+
+    void theFileReaderFallsBackOnStaticFilesButTheCacheDoesNot()
+    {
+        AppFixture f;
+        QDir().mkpath(f.folders.resourcePath("static_cache"));
+        QFile file(f.folders.resourcePath("static_cache/shipped.cache"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("{\"k\":1}");
+        file.close();
+        auto& url = *f.our().urldata;
+        QCOMPARE(url.cacheGet("shipped", {.force = true}), std::nullopt);
+        QCOMPARE(url.loadJSONFile("shipped.cache"), std::optional<QByteArray>("{\"k\":1}"));
+        QCOMPARE(url.loadJSONFile("missing.cache"), std::nullopt);
+    }
+
+    void jsonDecodeFailuresAreProgrammingErrors_data()
+    {
+        QTest::addColumn<std::optional<QByteArray>>("text");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("absent") << std::optional<QByteArray>() << "You must pass in some json";
+        QTest::newRow("broken") << std::optional<QByteArray>("{nope")
+                                << "unable to decode json, check format and for special chars";
+        QTest::newRow("false") << std::optional<QByteArray>("false")
+                               << "unable to decode json, check format and for special chars";
+    }
+    void jsonDecodeFailuresAreProgrammingErrors()
+    {
+        QFETCH(std::optional<QByteArray>, text);
+        QFETCH(QString, message);
+        try {
+            tov::UrlData::jsonDecode(text);
+            QFAIL("no error");
+        } catch (const tov::ProgrammingError& e) {
+            QCOMPARE(e.message(), message);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCache)
+#include "test_cache.moc"
