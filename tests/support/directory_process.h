@@ -1,0 +1,55 @@
+#pragma once
+
+// Runs the real tovrana-directory on a free loopback port for the length of a test and drives
+// its control endpoints. Control calls block until the server answers (5 s at most).
+
+#include <QByteArray>
+#include <QJsonArray>
+#include <QNetworkAccessManager>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class DirectoryProcess {
+public:
+    inline static const QString demoKey =
+        QStringLiteral("tovranademo0000000000000000000000000000k");
+    inline static const QString defaultUser = QStringLiteral("primary");
+
+    DirectoryProcess();
+    ~DirectoryProcess();
+    DirectoryProcess(const DirectoryProcess&) = delete;
+    DirectoryProcess& operator=(const DirectoryProcess&) = delete;
+
+    // Starts (or restarts) the server with --port 0 plus extraArgs, e.g. {"--key", "k"}.
+    // Returns once the server has printed its port, false if it did not within 10 s.
+    bool start(QStringList extraArgs = {});
+
+    quint16 port() const { return port_; }
+    QString apiBase() const;  // "http://127.0.0.1:PORT/tov/api/"
+    QString siteRoot() const; // "http://127.0.0.1:PORT"
+    QString key() const { return key_; }
+    QString user() const { return user_; }
+
+    // Every API and site request so far: {"path" (escaped), "query", "signed"}.
+    QJsonArray requests();
+    // Forgets the request log and every fault.
+    bool reset();
+    // Requests whose path after /tov/api/ starts with pathPrefix get the fault `kind` (error,
+    // 500, notjson, truncated, delay, drop); `ms` is the delay, `times` 0 means until reset.
+    bool fault(const QString& pathPrefix, const QString& kind, int ms = 0, int times = 0);
+    // Number of reps a search returns.
+    bool setRepCount(int n);
+
+private:
+    std::optional<QByteArray> control(const QString& command, const QString& query = {});
+    void stop();
+
+    QProcess process_;
+    QNetworkAccessManager network_;
+    quint16 port_ = 0;
+    QString key_ = demoKey;
+    QString user_ = defaultUser;
+};

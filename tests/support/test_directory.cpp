@@ -1,0 +1,636 @@
+// Drives the real tovrana-directory over HTTP: API shapes, signatures, the request log, faults
+// and the site pages.
+
+#include "directory_process.h"
+
+#include <QCryptographicHash>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrl>
+
+namespace {
+
+const QString identifier = QStringLiteral("test-device-7");
+const QStringList allRoles = {"Featured City Advertiser", "Featured State Advertiser",
+                              "Featured Regional Advertiser", "Featured Company Advertiser",
+                              "Basic Listing"};
+
+QString escaped(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+QString xidFor(const QString& user, const QString& key, const QString& id) {
+    return QString::fromLatin1(
+        QCryptographicHash::hash((user + key + id).toUtf8(), QCryptographicHash::Md5).toHex());
+}
+
+QString signedQuery(const QString& user, const QString& key, const QString& id = identifier) {
+    return QStringLiteral("api_user=%1&identifier=%2&xid=%3")
+        .arg(escaped(user), escaped(id), xidFor(user, key, id));
+}
+
+QString searchPath(const QString& company, const QString& country, const QString& state) {
+    return QStringLiteral("search/company/%1/country/%2/state/%3")
+        .arg(escaped(company), country, state);
+}
+
+struct Reply {
+    bool finished = false;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    int status = 0; // 0: no HTTP answer arrived
+    QByteArray contentType;
+    QByteArray body;
+
+    QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
+};
+
+} // namespace
+
+class TestDirectory : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Body { Error, Exact, TruncatedReal, Real, Nothing };
+    Q_ENUM(Body)
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void apiMaps_data();
+    void apiMaps();
+    void locationInfo_data();
+    void locationInfo();
+    void search_data();
+    void search();
+    void repCount_data();
+    void repCount();
+    void signature_data();
+    void signature();
+    void commandLine_data();
+    void commandLine();
+    void stderrLogHasNoQuery();
+    void requestLog();
+    void faults_data();
+    void faults();
+    void faultScope();
+    void sitePages_data();
+    void sitePages();
+
+private:
+    QUrl api(const QString& path, const QString& query) const;
+    QUrl site(const QString& path) const { return QUrl(dir_.siteRoot() + path); }
+    QNetworkReply* startGet(const QUrl& url, int transferTimeoutMs = 0);
+    Reply wait(QNetworkReply* reply);
+    Reply get(const QUrl& url, int transferTimeoutMs = 0) {
+        return wait(startGet(url, transferTimeoutMs));
+    }
+    Reply signedGet(const QString& path) {
+        return get(api(path, signedQuery(dir_.user(), dir_.key())));
+    }
+
+    DirectoryProcess dir_;
+    QNetworkAccessManager network_;
+};
+
+QUrl TestDirectory::api(const QString& path, const QString& query) const {
+    QUrl url(dir_.apiBase() + path);
+    if (!query.isEmpty()) url.setQuery(query);
+    return url;
+}
+
+QNetworkReply* TestDirectory::startGet(const QUrl& url, int transferTimeoutMs) {
+    QNetworkRequest request(url);
+    if (transferTimeoutMs > 0) request.setTransferTimeout(transferTimeoutMs);
+    return network_.get(request);
+}
+
+Reply TestDirectory::wait(QNetworkReply* reply) {
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished()) finished.wait(10000);
+    Reply out;
+    out.finished = reply->isFinished();
+    if (!out.finished) reply->abort();
+    out.error = reply->error();
+    out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    if (reply->isOpen()) out.body = reply->readAll();
+    reply->deleteLater();
+    return out;
+}
+
+void TestDirectory::initTestCase() {
+    network_.setProxy(QNetworkProxy::NoProxy);
+    QVERIFY(dir_.start());
+    QVERIFY(dir_.port() != 0);
+    QCOMPARE(dir_.key(), DirectoryProcess::demoKey);
+    QCOMPARE(DirectoryProcess::demoKey.size(), 40);
+}
+
+void TestDirectory::init() {
+    QVERIFY(dir_.reset());
+    QVERIFY(dir_.setRepCount(12));
+}
+
+void TestDirectory::apiMaps_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("minCount");
+    QTest::addColumn<int>("maxCount");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");      // the string value at key, or its "name"
+    QTest::addColumn<QStringList>("fields"); // empty: values are plain strings
+
+    const QStringList company = {"name", "id"};
+    const QStringList city = {"name", "lat", "long"};
+    QTest::newRow("companies") << "companies" << 15 << 30 << "Beta Home & Co."
+                               << "Beta Home & Co." << company;
+    QTest::newRow("company with a blank") << "companies" << 15 << 30 << "Alder Crest Wellness"
+                                          << "Alder Crest Wellness" << company;
+    QTest::newRow("countries") << "location/country/list" << 2 << 2 << "us"
+                               << "United States" << QStringList{};
+    QTest::newRow("us states") << "location/country/us/state/list" << 51 << 51 << "DC"
+                               << "District Of Columbia" << QStringList{};
+    QTest::newRow("ca quebec") << "location/country/ca/state/list" << 13 << 13 << "QC"
+                               << "Quebec" << QStringList{};
+    QTest::newRow("ca yukon") << "location/country/ca/state/list" << 13 << 13 << "YT"
+                              << "Yukon Territory" << QStringList{};
+    QTest::newRow("ca newfoundland") << "location/country/ca/state/list" << 13 << 13 << "NL"
+                                     << "Newfoundland" << QStringList{};
+    QTest::newRow("unknown country") << "location/country/zz/state/list" << 0 << 0 << ""
+                                     << "" << QStringList{};
+    QTest::newRow("az phoenix") << "location/country/us/state/AZ/city/list" << 7 << 50 << "Phoenix"
+                                << "Phoenix" << city;
+    QTest::newRow("az lower-case start")
+        << "location/country/us/state/AZ/city/list" << 7 << 50 << "van Doren Wash"
+        << "van Doren Wash" << city;
+    QTest::newRow("az accented capital")
+        << "location/country/us/state/AZ/city/list" << 7 << 50 << "Élan Springs"
+        << "Élan Springs" << city;
+    QTest::newRow("az digit start")
+        << "location/country/us/state/AZ/city/list" << 7 << 50 << "29 Palms Junction"
+        << "29 Palms Junction" << city;
+    QTest::newRow("generated state") << "location/country/us/state/WY/city/list" << 3 << 50 << ""
+                                     << "" << city;
+    QTest::newRow("generated province") << "location/country/ca/state/QC/city/list" << 3 << 50 << ""
+                                        << "" << city;
+    QTest::newRow("unknown state") << "location/country/us/state/ZZ/city/list" << 0 << 0 << ""
+                                   << "" << city;
+}
+
+void TestDirectory::apiMaps() {
+    QFETCH(QString, path);
+    QFETCH(int, minCount);
+    QFETCH(int, maxCount);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QStringList, fields);
+
+    const Reply reply = signedGet(path);
+    QCOMPARE(reply.status, 200);
+    QCOMPARE(reply.contentType, QByteArray("application/json"));
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    QVERIFY(doc.isObject());
+    const QJsonObject map = doc.object();
+    QVERIFY2(!map.contains("error"), reply.body.constData());
+    QVERIFY(map.size() >= minCount && map.size() <= maxCount);
+
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        if (fields.isEmpty()) {
+            QVERIFY(it.value().isString() && !it.value().toString().isEmpty());
+            continue;
+        }
+        const QJsonObject record = it.value().toObject();
+        for (const QString& field : fields)
+            QVERIFY2(record.contains(field), qPrintable(it.key() + " lacks " + field));
+        QCOMPARE(record["name"].toString(), it.key());
+        if (fields.contains("lat")) {
+            QVERIFY(record["lat"].isDouble() && record["long"].isDouble());
+            QVERIFY(qAbs(record["lat"].toDouble()) <= 90 && qAbs(record["long"].toDouble()) <= 180);
+        }
+    }
+    if (!key.isEmpty()) {
+        QVERIFY2(map.contains(key), qPrintable(key));
+        const QJsonValue v = map[key];
+        QCOMPARE(v.isString() ? v.toString() : v["name"].toString(), value);
+    }
+}
+
+void TestDirectory::locationInfo_data() {
+    QTest::addColumn<QString>("lat");
+    QTest::addColumn<QString>("lon");
+    QTest::addColumn<QJsonObject>("expected"); // "zip" absent: any non-empty text
+
+    QTest::newRow("north phoenix")
+        << "33.736168"
+        << "-112.096305"
+        << QJsonObject{{"country", "us"}, {"state", "AZ"}, {"city", "Phoenix"}, {"zip", "85027"}};
+    QTest::newRow("flagstaff") << "35.2"
+                               << "-111.65"
+                               << QJsonObject{
+                                      {"country", "us"}, {"state", "AZ"}, {"city", "Flagstaff"}};
+    QTest::newRow("nunavut") << "70.3"
+                             << "-83.1" << QJsonObject{{"country", "ca"}, {"state", "NU"}};
+}
+
+void TestDirectory::locationInfo() {
+    QFETCH(QString, lat);
+    QFETCH(QString, lon);
+    QFETCH(QJsonObject, expected);
+
+    const QJsonObject info = signedGet("location/info/get/lat/" + lat + "/long/" + lon).json();
+    const QStringList keys = info.keys();
+    QCOMPARE(keys, QStringList({"city", "country", "state", "zip"}));
+    for (const char* field : {"city", "zip"})
+        QVERIFY(info[field].isString() && !info[field].toString().isEmpty());
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QCOMPARE(info[it.key()], it.value());
+}
+
+void TestDirectory::search_data() {
+    QTest::addColumn<QString>("company");
+    QTest::addColumn<QString>("country");
+    QTest::addColumn<QString>("state");
+    QTest::addColumn<bool>("empty");
+
+    QTest::newRow("escaped company") << "Beta Home & Co."
+                                     << "us"
+                                     << "AZ" << false;
+    QTest::newRow("generated state") << "Alder Crest Wellness"
+                                     << "us"
+                                     << "WY" << false;
+    QTest::newRow("province") << "Kestrel Cookware"
+                              << "ca"
+                              << "QC" << false;
+    QTest::newRow("unknown company") << "Nobody Sells Here"
+                                     << "us"
+                                     << "AZ" << true;
+    QTest::newRow("state without reps") << "Beta Home & Co."
+                                        << "ca"
+                                        << "NU" << true;
+    QTest::newRow("unknown state") << "Beta Home & Co."
+                                   << "us"
+                                   << "ZZ" << true;
+}
+
+void TestDirectory::search() {
+    QFETCH(QString, company);
+    QFETCH(QString, country);
+    QFETCH(QString, state);
+    QFETCH(bool, empty);
+
+    const Reply reply = signedGet(searchPath(company, country, state));
+    QCOMPARE(reply.status, 200);
+    const QJsonDocument doc = QJsonDocument::fromJson(reply.body);
+    QVERIFY(doc.isObject());
+    const QJsonObject reps = doc.object();
+    if (empty) {
+        QCOMPARE(reps, QJsonObject{});
+        return;
+    }
+    QCOMPARE(reps.size(), 12);
+    QCOMPARE(signedGet(searchPath(company, country, state)).body, reply.body); // deterministic
+
+    const QJsonObject cities =
+        signedGet(QStringLiteral("location/country/%1/state/%2/city/list").arg(country, state))
+            .json();
+    static const QRegularExpression phone(QStringLiteral("^\\(\\d{3}\\) \\d{3}-\\d{4}$"));
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    QSet<QString> roles;
+    QSet<QString> citiesSeen;
+    QSet<QString> uids;
+    for (const QJsonValue& value : reps) {
+        const QJsonObject rep = value.toObject();
+        const QString uid = rep["uid"].toString();
+        QVERIFY2(digits.match(uid).hasMatch(), qPrintable(uid));
+        QVERIFY(!rep["full_name"].toString().isEmpty());
+        QVERIFY2(allRoles.contains(rep["role"].toString()), qPrintable(rep["role"].toString()));
+        QVERIFY2(cities.contains(rep["city"].toString()), qPrintable(rep["city"].toString()));
+        QCOMPARE(rep["picture"].toString(), "files/pictures/picture-" + uid + ".jpg");
+        QCOMPARE(rep["parent_company"].toString(), company);
+        QVERIFY(rep["email"].toString().contains('@'));
+        QVERIFY2(phone.match(rep["phone"].toString()).hasMatch(),
+                 qPrintable(rep["phone"].toString()));
+        QVERIFY(rep["url"].toString().startsWith("http://"));
+        roles.insert(rep["role"].toString());
+        citiesSeen.insert(rep["city"].toString());
+        uids.insert(uid);
+    }
+    QCOMPARE(roles.size(), allRoles.size());
+    QVERIFY(citiesSeen.size() >= 3);
+    QCOMPARE(uids.size(), reps.size());
+
+    // The picture named by a rep is served by the site.
+    const QString picture = reps.begin()->toObject()["picture"].toString();
+    const Reply image = get(site("/" + picture));
+    QCOMPARE(image.status, 200);
+    QVERIFY(!QImage::fromData(image.body).isNull());
+}
+
+void TestDirectory::repCount_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("benchmark size") << 10000;
+}
+
+void TestDirectory::repCount() {
+    QFETCH(int, count);
+    QVERIFY(dir_.setRepCount(count));
+    const QJsonObject reps = signedGet(searchPath("Beta Home & Co.", "us", "AZ")).json();
+    QCOMPARE(reps.size(), count);
+    QSet<QString> uids;
+    for (const QJsonValue& rep : reps)
+        uids.insert(rep["uid"].toString());
+    QCOMPARE(uids.size(), count);
+}
+
+void TestDirectory::signature_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("upperHex");
+    QTest::addColumn<QStringList>("omit");
+    QTest::addColumn<QString>("error"); // empty: the real answer
+    QTest::addColumn<bool>("signedOk");
+
+    const QString demo = DirectoryProcess::demoKey;
+    const QString wrongKey = QStringLiteral("wrongkey000000000000000000000000000000k");
+    const QStringList all = {"api_user", "identifier", "xid"};
+    QTest::newRow("signed") << "companies"
+                            << "primary" << demo << identifier << false << QStringList{} << ""
+                            << true;
+    QTest::newRow("upper-case xid")
+        << "companies"
+        << "primary" << demo << identifier << true << QStringList{} << "" << true;
+    QTest::newRow("identifier needing escapes")
+        << "companies"
+        << "primary" << demo << "phone #7 & co" << false << QStringList{} << "" << true;
+    QTest::newRow("unsigned") << "companies"
+                              << "primary" << demo << identifier << false << all
+                              << "missing signature" << false;
+    QTest::newRow("no xid") << "companies"
+                            << "primary" << demo << identifier << false << QStringList{"xid"}
+                            << "missing signature" << false;
+    QTest::newRow("no identifier") << "companies"
+                                   << "primary" << demo << identifier << false
+                                   << QStringList{"identifier"} << "missing signature" << false;
+    QTest::newRow("wrong key") << "companies"
+                               << "primary" << wrongKey << identifier << false << QStringList{}
+                               << "invalid signature" << false;
+    QTest::newRow("wrong user") << "companies"
+                                << "intruder" << demo << identifier << false << QStringList{}
+                                << "invalid signature" << false;
+    QTest::newRow("unsigned search")
+        << searchPath("Beta Home & Co.", "us", "AZ") << "primary" << demo << identifier << false
+        << all << "missing signature" << false;
+    QTest::newRow("unknown path") << "nothing/here"
+                                  << "primary" << demo << identifier << false << QStringList{}
+                                  << "unknown path" << true;
+}
+
+void TestDirectory::signature() {
+    QFETCH(QString, path);
+    QFETCH(QString, user);
+    QFETCH(QString, key);
+    QFETCH(QString, id);
+    QFETCH(bool, upperHex);
+    QFETCH(QStringList, omit);
+    QFETCH(QString, error);
+    QFETCH(bool, signedOk);
+
+    const QString xid = upperHex ? xidFor(user, key, id).toUpper() : xidFor(user, key, id);
+    const QList<std::pair<QString, QString>> items = {
+        {"api_user", user}, {"identifier", id}, {"xid", xid}};
+    QStringList query;
+    for (const auto& [name, value] : items)
+        if (!omit.contains(name)) query << name + '=' + escaped(value);
+
+    const Reply reply = get(api(path, query.join('&')));
+    QCOMPARE(reply.status, 200);
+    const QJsonObject answer = reply.json();
+    if (error.isEmpty())
+        QVERIFY2(!answer.contains("error") && !answer.isEmpty(), reply.body.constData());
+    else
+        QCOMPARE(answer, QJsonObject({{"error", error}}));
+    QCOMPARE(dir_.requests().last()["signed"].toBool(), signedOk);
+}
+
+void TestDirectory::commandLine_data() {
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("accepted");
+
+    QTest::newRow("own user and key") << "tester"
+                                      << "k3y" << true;
+    QTest::newRow("demo key") << "tester" << DirectoryProcess::demoKey << false;
+    QTest::newRow("default user") << "primary"
+                                  << "k3y" << false;
+}
+
+void TestDirectory::commandLine() {
+    QFETCH(QString, user);
+    QFETCH(QString, key);
+    QFETCH(bool, accepted);
+
+    DirectoryProcess other;
+    QVERIFY(other.start({"--user", "tester", "--key=k3y", "--reps", "3"}));
+    QCOMPARE(other.key(), QString("k3y"));
+    QVERIFY(other.port() != dir_.port());
+
+    const QJsonObject answer =
+        get(QUrl(other.apiBase() + searchPath("Beta Home & Co.", "us", "AZ") + '?' +
+                 signedQuery(user, key)))
+            .json();
+    if (accepted)
+        QCOMPARE(answer.size(), 3);
+    else
+        QCOMPARE(answer, QJsonObject({{"error", "invalid signature"}}));
+}
+
+void TestDirectory::stderrLogHasNoQuery() {
+    QProcess server;
+    server.start(QStringLiteral(TOVRANA_DIRECTORY_BIN), {"--port", "0"});
+    QVERIFY(server.waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(server.canReadLine(), 10000);
+    const QByteArray line = server.readLine();
+    static const QRegularExpression portLine(
+        QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)\\n$"));
+    const QRegularExpressionMatch m = portLine.match(QString::fromLatin1(line));
+    QVERIFY2(m.hasMatch(), line.constData());
+
+    const QString query = signedQuery("primary", DirectoryProcess::demoKey);
+    const QString root = "http://127.0.0.1:" + m.captured(1);
+    QCOMPARE(get(QUrl(root + "/tov/api/companies?" + query)).status, 200);
+    QCOMPARE(get(QUrl(root + "/users/42?" + query)).status, 200);
+    server.kill();
+    QVERIFY(server.waitForFinished());
+
+    const QByteArray log = server.readAllStandardError();
+    QVERIFY2(log.contains("GET /tov/api/companies\n"), log.constData());
+    QVERIFY2(log.contains("GET /users/42\n"), log.constData());
+    QVERIFY(!log.contains(xidFor("primary", DirectoryProcess::demoKey, identifier).toLatin1()));
+    QVERIFY(!log.contains("api_user"));
+    QCOMPARE(server.readAllStandardOutput(), QByteArray());
+}
+
+void TestDirectory::requestLog() {
+    const QString path = searchPath("Beta Home & Co.", "us", "AZ");
+    QCOMPARE(path, QString("search/company/Beta%20Home%20%26%20Co./country/us/state/AZ"));
+    const QString query = signedQuery(dir_.user(), dir_.key());
+    get(api(path, query));
+    get(site("/users/42"));
+    get(api("companies", ""));
+
+    const QJsonArray log = dir_.requests();
+    QCOMPARE(log.size(), 3);
+    QCOMPARE(log[0].toObject(),
+             QJsonObject({{"path", "/tov/api/" + path}, {"query", query}, {"signed", true}}));
+    QCOMPARE(log[1].toObject(),
+             QJsonObject({{"path", "/users/42"}, {"query", ""}, {"signed", false}}));
+    QCOMPARE(log[2].toObject(),
+             QJsonObject({{"path", "/tov/api/companies"}, {"query", ""}, {"signed", false}}));
+
+    QVERIFY(dir_.reset());
+    QCOMPARE(dir_.requests(), QJsonArray());
+}
+
+void TestDirectory::faults_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("ms");
+    QTest::addColumn<int>("status"); // 0: no answer at all
+    QTest::addColumn<Body>("body");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("error") << "error" << 0 << 200 << Body::Error << "simulated failure";
+    QTest::newRow("500") << "500" << 0 << 500 << Body::Error << "";
+    QTest::newRow("notjson") << "notjson" << 0 << 200 << Body::Exact << "this is not json";
+    QTest::newRow("truncated") << "truncated" << 0 << 200 << Body::TruncatedReal << "";
+    QTest::newRow("delay") << "delay" << 3000 << 200 << Body::Real << "";
+    QTest::newRow("drop") << "drop" << 0 << 0 << Body::Nothing << "";
+}
+
+void TestDirectory::faults() {
+    QFETCH(QString, kind);
+    QFETCH(int, ms);
+    QFETCH(int, status);
+    QFETCH(Body, body);
+    QFETCH(QString, text);
+
+    const QString path = QStringLiteral("location/country/us/state/list");
+    const Reply real = signedGet(path);
+    QCOMPARE(real.status, 200);
+    QVERIFY(dir_.reset());
+    QVERIFY(dir_.fault("location/country", kind, ms));
+
+    // Drop gets a short transfer timeout: the client must give up on its own.
+    QNetworkReply* pending =
+        startGet(api(path, signedQuery(dir_.user(), dir_.key())), kind == "drop" ? 1000 : 0);
+    QTRY_COMPARE_WITH_TIMEOUT(dir_.requests().size(), 1, 10000);
+    QCOMPARE(dir_.requests().first()["path"].toString(), "/tov/api/" + path);
+    if (kind == "delay") QVERIFY(!pending->isFinished()); // received but not yet answered
+    const Reply reply = wait(pending);
+
+    QVERIFY(reply.finished);
+    QCOMPARE(reply.status, status);
+    switch (body) {
+    case Body::Error: {
+        const QJsonObject answer = reply.json();
+        QVERIFY2(answer["error"].isString(), reply.body.constData());
+        if (!text.isEmpty()) QCOMPARE(answer["error"].toString(), text);
+        break;
+    }
+    case Body::Exact:
+        QCOMPARE(QString::fromUtf8(reply.body), text);
+        break;
+    case Body::TruncatedReal:
+        QVERIFY(!reply.body.isEmpty() && reply.body.size() < real.body.size());
+        QVERIFY(real.body.startsWith(reply.body));
+        QVERIFY(QJsonDocument::fromJson(reply.body).isNull());
+        break;
+    case Body::Real:
+        QCOMPARE(reply.body, real.body);
+        break;
+    case Body::Nothing:
+        QVERIFY(reply.error != QNetworkReply::NoError);
+        QVERIFY(reply.body.isEmpty());
+        break;
+    }
+
+    // Reset lifts the fault.
+    QVERIFY(dir_.reset());
+    const Reply after = signedGet(path);
+    QCOMPARE(after.status, 200);
+    QCOMPARE(after.body, real.body);
+}
+
+void TestDirectory::faultScope() {
+    const QString search = searchPath("Beta Home & Co.", "us", "AZ");
+    const QString otherSearch = searchPath("Alder Crest Wellness", "us", "AZ");
+    QVERIFY(dir_.fault("companies", "error", 0, 1));
+    QVERIFY(dir_.fault("location/country/us", "500"));
+    QVERIFY(dir_.fault("search/company/Beta%20Home", "notjson"));
+
+    const auto errorOf = [this](const QString& path) {
+        const Reply reply = signedGet(path);
+        return reply.body == "this is not json" ? QStringLiteral("notjson")
+                                                : reply.json()["error"].toString();
+    };
+    // "times" limits a fault to that many requests.
+    QCOMPARE(errorOf("companies"), QString("simulated failure"));
+    QCOMPARE(errorOf("companies"), QString());
+    // Several prefixes stand at once, each only for its own paths.
+    QCOMPARE(errorOf("location/country/us/state/list"), QString("simulated server error"));
+    QCOMPARE(errorOf("location/country/list"), QString());
+    QCOMPARE(errorOf(search), QString("notjson"));
+    QCOMPARE(errorOf(otherSearch), QString());
+
+    QVERIFY(dir_.reset());
+    QCOMPARE(errorOf("location/country/us/state/list"), QString());
+    QCOMPARE(errorOf(search), QString());
+}
+
+void TestDirectory::sitePages_data() {
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("contentType");
+    QTest::addColumn<bool>("isImage");
+
+    const QByteArray html = "text/html";
+    const QByteArray jpeg = "image/jpeg";
+    for (const char* page : {"/", "/content/tovrana-locator", "/addlisting", "/treasure",
+                             "/users/183770", "/twitter", "/pinterest"})
+        QTest::newRow(page) << QString(page) << 200 << html << false;
+    QTest::newRow("picture") << "/files/pictures/picture-183770.jpg" << 200 << jpeg << true;
+    QTest::newRow("broken picture") << "/files/pictures/broken-7.jpg" << 200 << jpeg << false;
+    QTest::newRow("missing picture") << "/files/pictures/missing.jpg" << 404 << html << false;
+    QTest::newRow("unknown picture") << "/files/pictures/someone.jpg" << 404 << html << false;
+    QTest::newRow("unknown page") << "/no/such/page" << 404 << html << false;
+}
+
+void TestDirectory::sitePages() {
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QByteArray, contentType);
+    QFETCH(bool, isImage);
+
+    const Reply reply = get(site(path));
+    QCOMPARE(reply.status, status);
+    QVERIFY2(reply.contentType.startsWith(contentType), reply.contentType.constData());
+    const QImage image = QImage::fromData(reply.body);
+    QCOMPARE(!image.isNull(), isImage);
+    if (contentType == "text/html") QVERIFY(reply.body.contains("<html"));
+    if (isImage) QCOMPARE(get(site(path)).body, reply.body); // the same picture every time
+}
+
+QTEST_MAIN(TestDirectory)
+#include "test_directory.moc"

@@ -1,0 +1,258 @@
+#include "directory_server.h"
+
+#include "sample_data.h"
+
+#include <QCryptographicHash>
+#include <QHttpServerRequest>
+#include <QHttpServerResponder>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QString apiPrefix = QStringLiteral("/tov/api/");
+const QString controlPrefix = QStringLiteral("/_directory/");
+const QStringList faultKinds = {"error", "500", "notjson", "truncated", "delay", "drop"};
+constexpr int maxReps = 100000;
+
+const char* methodName(QHttpServerRequest::Method method) {
+    switch (method) {
+    case QHttpServerRequest::Method::Get:
+        return "GET";
+    case QHttpServerRequest::Method::Put:
+        return "PUT";
+    case QHttpServerRequest::Method::Delete:
+        return "DELETE";
+    case QHttpServerRequest::Method::Post:
+        return "POST";
+    case QHttpServerRequest::Method::Head:
+        return "HEAD";
+    case QHttpServerRequest::Method::Options:
+        return "OPTIONS";
+    case QHttpServerRequest::Method::Patch:
+        return "PATCH";
+    case QHttpServerRequest::Method::Connect:
+        return "CONNECT";
+    case QHttpServerRequest::Method::Trace:
+        return "TRACE";
+    default:
+        return "UNKNOWN";
+    }
+}
+
+QString decoded(const QString& escaped) {
+    return QUrl::fromPercentEncoding(escaped.toUtf8());
+}
+
+QByteArray page(const QString& title) {
+    return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
+                          "</head><body><h1>%1</h1></body></html>\n")
+        .arg(title.toHtmlEscaped())
+        .toUtf8();
+}
+
+} // namespace
+
+DirectoryServer::DirectoryServer(Options options, QObject* parent)
+    : QAbstractHttpServer(parent)
+    , options_(std::move(options)) {}
+
+DirectoryServer::Answer DirectoryServer::json(const QJsonValue& value, int status) {
+    const QByteArray body = value.isArray()
+                                ? QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact)
+                                : QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact);
+    return {status, "application/json", body};
+}
+
+DirectoryServer::Answer DirectoryServer::error(const QString& message, int status) {
+    return json(QJsonObject{{"error", message}}, status);
+}
+
+void DirectoryServer::send(QHttpServerResponder& responder, const Answer& answer) {
+    responder.write(answer.body, {{"Content-Type", answer.contentType}},
+                    static_cast<QHttpServerResponder::StatusCode>(answer.status));
+}
+
+bool DirectoryServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    const QUrl url = request.url();
+    const QString path = url.path(QUrl::FullyEncoded);
+    const QString query = url.query(QUrl::FullyEncoded);
+    // The query carries the signature, so only the path is logged.
+    std::fprintf(stderr, "%s %s\n", methodName(request.method()), qPrintable(path));
+
+    QHttpServerResponder responder = makeResponder(request, socket);
+    if (path.startsWith(controlPrefix)) {
+        send(responder, control(path, query));
+        return true;
+    }
+
+    const QString sigError = signatureError(query);
+    log_.append(QJsonObject{{"path", path}, {"query", query}, {"signed", sigError.isEmpty()}});
+
+    if (request.method() != QHttpServerRequest::Method::Get) {
+        send(responder, error(QStringLiteral("method not allowed"), 405));
+        return true;
+    }
+    if (!path.startsWith(apiPrefix)) {
+        send(responder, site(path));
+        return true;
+    }
+
+    const QString rest = path.mid(apiPrefix.size());
+    const Answer real = sigError.isEmpty() ? api(rest) : error(sigError);
+    const std::optional<Fault> fault = takeFault(rest);
+    if (!fault) {
+        send(responder, real);
+    } else if (fault->kind == u"error") {
+        send(responder, error(QStringLiteral("simulated failure")));
+    } else if (fault->kind == u"500") {
+        send(responder, error(QStringLiteral("simulated server error"), 500));
+    } else if (fault->kind == u"notjson") {
+        send(responder, {200, "application/json", "this is not json"});
+    } else if (fault->kind == u"truncated") {
+        send(responder, {real.status, real.contentType, real.body.left(real.body.size() / 2)});
+    } else if (fault->kind == u"delay") {
+        // The responder only holds the socket pointer; the guard stops a write after the client
+        // has gone away.
+        auto held = std::make_shared<QHttpServerResponder>(std::move(responder));
+        QTimer::singleShot(fault->ms, this, [held, guard = QPointer<QTcpSocket>(socket), real] {
+            if (guard && guard->state() == QAbstractSocket::ConnectedState) send(*held, real);
+        });
+    }
+    // "drop": no answer at all; the connection stays open until the client closes it.
+    return true;
+}
+
+void DirectoryServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
+    QHttpServerResponder responder = makeResponder(request, socket);
+    send(responder, error(QStringLiteral("not found"), 404));
+}
+
+QString DirectoryServer::signatureError(const QString& query) const {
+    const QUrlQuery q(query);
+    for (const char* item : {"api_user", "identifier", "xid"})
+        if (!q.hasQueryItem(QString::fromLatin1(item))) return QStringLiteral("missing signature");
+    const QString user = q.queryItemValue(QStringLiteral("api_user"), QUrl::FullyDecoded);
+    const QString identifier = q.queryItemValue(QStringLiteral("identifier"), QUrl::FullyDecoded);
+    const QString xid = q.queryItemValue(QStringLiteral("xid"), QUrl::FullyDecoded);
+    const QByteArray expected =
+        QCryptographicHash::hash((user + options_.key + identifier).toUtf8(),
+                                 QCryptographicHash::Md5)
+            .toHex();
+    if (user != options_.user || xid.compare(QLatin1String(expected), Qt::CaseInsensitive) != 0)
+        return QStringLiteral("invalid signature");
+    return {};
+}
+
+DirectoryServer::Answer DirectoryServer::api(const QString& rest) const {
+    QStringList s = rest.split(u'/');
+    if (s.size() > 1 && s.last().isEmpty()) s.removeLast();
+    for (QString& segment : s)
+        segment = decoded(segment);
+    const auto is = [&](std::initializer_list<const char*> shape) {
+        if (qsizetype(shape.size()) != s.size()) return false;
+        qsizetype i = 0;
+        for (const char* part : shape) {
+            if (part && s[i] != QLatin1String(part)) return false;
+            ++i;
+        }
+        return true;
+    };
+
+    if (is({"companies"})) return json(sample::companies());
+    if (is({"location", "country", "list"})) return json(sample::countries());
+    if (is({"location", "country", nullptr, "state", "list"}))
+        return json(sample::states(s[2].toLower()));
+    if (is({"location", "country", nullptr, "state", nullptr, "city", "list"}))
+        return json(sample::cities(s[2].toLower(), s[4].toUpper()));
+    if (is({"location", "info", "get", "lat", nullptr, "long", nullptr})) {
+        bool latOk = false;
+        bool lonOk = false;
+        const double lat = s[4].toDouble(&latOk);
+        const double lon = s[6].toDouble(&lonOk);
+        if (!latOk || !lonOk) return error(QStringLiteral("invalid coordinates"));
+        return json(sample::locationInfo(lat, lon));
+    }
+    if (is({"search", "company", nullptr, "country", nullptr, "state", nullptr}))
+        return json(sample::searchReps(s[2], s[4].toLower(), s[6].toUpper(), options_.reps));
+    return error(QStringLiteral("unknown path"));
+}
+
+DirectoryServer::Answer DirectoryServer::site(const QString& path) const {
+    static const QRegularExpression user(QStringLiteral("^/users/(\\d+)$"));
+    static const QRegularExpression picture(
+        QStringLiteral("^/files/pictures/picture-(\\d+)\\.jpg$"));
+    static const QRegularExpression broken(QStringLiteral("^/files/pictures/broken-[^/]+\\.jpg$"));
+    static const QHash<QString, QString> pages = {
+        {"/", "Tovrana Directory"},          {"/content/tovrana-locator", "Tovrana Locator"},
+        {"/addlisting", "Add Your Listing"}, {"/treasure", "Tovrana Treasure"},
+        {"/twitter", "Follow Tovrana"},      {"/pinterest", "Tovrana Boards"},
+    };
+
+    if (const auto it = pages.constFind(path); it != pages.constEnd())
+        return {200, "text/html; charset=utf-8", page(*it)};
+    if (const auto m = user.match(path); m.hasMatch())
+        return {200, "text/html; charset=utf-8", page(QStringLiteral("Rep %1").arg(m.captured(1)))};
+    if (const auto m = picture.match(path); m.hasMatch())
+        return {200, "image/jpeg", sample::pictureJpeg(m.captured(1))};
+    if (broken.match(path).hasMatch()) return {200, "image/jpeg", "these bytes are not a picture"};
+    return {404, "text/html; charset=utf-8", page(QStringLiteral("Not Found"))};
+}
+
+DirectoryServer::Answer DirectoryServer::control(const QString& path, const QString& query) {
+    const QUrlQuery q(query);
+    const auto value = [&](const char* name) {
+        return q.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+    };
+    const QString command = path.mid(controlPrefix.size());
+
+    if (command == u"requests") return json(log_);
+    if (command == u"reset") {
+        log_ = {};
+        faults_.clear();
+        return json(QJsonObject{{"ok", true}});
+    }
+    if (command == u"fault") {
+        Fault fault{value("path"), value("kind"), value("ms").toInt(), value("times").toInt()};
+        if (!faultKinds.contains(fault.kind))
+            return error(QStringLiteral("unknown fault kind"), 400);
+        if (fault.ms < 0 || fault.remaining < 0) return error(QStringLiteral("bad numbers"), 400);
+        // A new fault for the same prefix replaces the old one.
+        faults_.removeIf([&](const Fault& f) { return f.prefix == fault.prefix; });
+        faults_.append(fault);
+        return json(QJsonObject{{"ok", true}});
+    }
+    if (command == u"reps") {
+        bool ok = false;
+        const int count = value("count").toInt(&ok);
+        if (!ok || count < 0 || count > maxReps) return error(QStringLiteral("bad count"), 400);
+        options_.reps = count;
+        return json(QJsonObject{{"ok", true}});
+    }
+    return error(QStringLiteral("unknown control"), 404);
+}
+
+std::optional<DirectoryServer::Fault> DirectoryServer::takeFault(const QString& rest) {
+    // The longest matching prefix wins; prefixes match the escaped path or, decoded, the decoded
+    // path, so callers may give either form.
+    const QString plain = decoded(rest);
+    qsizetype best = -1;
+    for (qsizetype i = 0; i < faults_.size(); ++i) {
+        const QString& prefix = faults_[i].prefix;
+        if (!rest.startsWith(prefix) && !plain.startsWith(decoded(prefix))) continue;
+        if (best < 0 || prefix.size() > faults_[best].prefix.size()) best = i;
+    }
+    if (best < 0) return std::nullopt;
+    const Fault fault = faults_[best];
+    if (fault.remaining > 0 && --faults_[best].remaining == 0) faults_.removeAt(best);
+    return fault;
+}

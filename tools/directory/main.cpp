@@ -1,0 +1,48 @@
+// tovrana-directory: a loopback stand-in for the rep directory, for tests and demos.
+
+#include "directory_server.h"
+
+#include <QCommandLineParser>
+#include <QGuiApplication>
+#include <QHostAddress>
+
+#include <cstdio>
+
+int main(int argc, char* argv[]) {
+    // Pictures are drawn with fonts, which needs a GUI application but never a display.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tovrana-directory"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Loopback directory server for Tovrana."));
+    parser.addHelpOption();
+    const QCommandLineOption portOption("port", "Port to listen on (0 picks a free one).", "N",
+                                        "0");
+    const QCommandLineOption userOption("user", "API user that signs requests.", "NAME", "primary");
+    const QCommandLineOption keyOption("key", "API key that signs requests.", "KEY",
+                                       "tovranademo0000000000000000000000000000k");
+    const QCommandLineOption repsOption("reps", "Reps returned by a search.", "N", "12");
+    parser.addOptions({portOption, userOption, keyOption, repsOption});
+    parser.process(app);
+
+    bool portOk = false;
+    bool repsOk = false;
+    const uint port = parser.value(portOption).toUInt(&portOk);
+    const int reps = parser.value(repsOption).toInt(&repsOk);
+    if (!portOk || port > 65535 || !repsOk || reps < 0) {
+        std::fputs("tovrana-directory: --port must be 0..65535 and --reps at least 0\n", stderr);
+        return 2;
+    }
+
+    DirectoryServer server({parser.value(userOption), parser.value(keyOption), reps});
+    const quint16 bound = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+    if (bound == 0) {
+        std::fprintf(stderr, "tovrana-directory: cannot listen on 127.0.0.1:%u\n", port);
+        return 1;
+    }
+    // Callers read the port from this one line.
+    std::printf("listening on 127.0.0.1:%u\n", unsigned(bound));
+    std::fflush(stdout);
+    return app.exec();
+}
