@@ -21,8 +21,9 @@ tov::AppSettings testSettings(const QString& apiBase, const QString& key, quint1
     return s;
 }
 
-AppFixture::AppFixture(tov::AppSettings settings, int debugLevel)
-    : folders(dir.path() + "/documents", dir.path() + "/resources", dir.path() + "/tmp") {
+AppFixture::AppFixture(tov::AppSettings settings, int debugLevel, const QString& documents)
+    : folders(documents.isEmpty() ? dir.path() + "/documents" : documents,
+              dir.path() + "/resources", dir.path() + "/tmp") {
     QStandardPaths::setTestModeEnabled(true);
     ctx = app::startUp({clock, folders, http, native}, std::move(settings), {.skipAppStart = true});
     ctx->offlineMarker = &marker;

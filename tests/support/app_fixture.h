@@ -57,8 +57,10 @@ tov::AppSettings testSettings(const QString& apiBase = "http://127.0.0.1:9/tov/a
 
 class AppFixture {
 public:
-    // Makes `our` through start-up steps 1 to 26 (no widgets, no probe).
-    explicit AppFixture(tov::AppSettings settings = testSettings(), int debugLevel = 0);
+    // Makes `our` through start-up steps 1 to 26 (no widgets, no probe). A documents folder
+    // given keeps what an earlier fixture stored there, as a second run of the app would.
+    explicit AppFixture(tov::AppSettings settings = testSettings(), int debugLevel = 0,
+                        const QString& documents = {});
 
     QString documents() const { return folders.documents(); }
     // The text of a file in the documents folder; empty when there is none.

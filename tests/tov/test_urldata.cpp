@@ -1,0 +1,408 @@
+// The URL data service against the real loopback directory: the road of a request, its
+// events in order, the stored answers, the stale copies after each kind of failure,
+// offline mode, the signature, the device identifier and the connection probe.
+#include "event_log.h"
+#include "support/app_fixture.h"
+#include "support/directory_process.h"
+
+#include "platform/text.h"
+#include "tov/errors.h"
+
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QUrlQuery>
+#include <QtTest>
+
+using testing::AppFixture;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+const QString companies = "companies";
+
+std::unique_ptr<AppFixture> fixtureFor(DirectoryProcess& directory, int debugLevel = 0,
+                                       const QString& documents = {})
+{
+    auto f = std::make_unique<AppFixture>(
+        testing::testSettings(directory.apiBase(), directory.key(), directory.port()), debugLevel,
+        documents);
+    f->http.setTransferTimeoutMs(1500);
+    return f;
+}
+
+// Counts processor runs and marks the events it saw.
+struct CountingProcessor {
+    int runs = 0;
+    tov::UrlDataProcessor fn()
+    {
+        return [this](tov::UrlDataEvent e) {
+            ++runs;
+            return e;
+        };
+    }
+};
+
+} // namespace
+
+class TestUrlData : public QObject {
+    Q_OBJECT
+
+    DirectoryProcess directory;
+
+private slots:
+    void initTestCase() { QVERIFY(directory.start()); }
+    void init() { QVERIFY(directory.reset()); }
+
+    void parsedPaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<std::optional<QString>>("wildcard");
+        QTest::addColumn<QStringList>("vars");
+        QTest::newRow("plain") << "companies" << "companies" << std::optional<QString>() << QStringList();
+        QTest::newRow("states") << "location/country/<country:ca>/state/list"
+                                << "location/country/ca/state/list"
+                                << std::optional<QString>("location/country/*/state/list")
+                                << QStringList{"country=ca"};
+        QTest::newRow("position") << "location/info/get/lat/<lat:33.736168>/long/<long:-112.096305>"
+                                  << "location/info/get/lat/33.736168/long/-112.096305"
+                                  << std::optional<QString>("location/info/get/lat/*/long/*")
+                                  << QStringList{"lat=33.736168", "long=-112.096305"};
+        QTest::newRow("empty value") << "a/<k:>/b" << "a//b" << std::optional<QString>("a/*/b")
+                                     << QStringList{"k="};
+        QTest::newRow("no value at level 0") << "a/<k>/b" << "a/b" << std::optional<QString>("a/*/b")
+                                             << QStringList{"k="};
+        QTest::newRow("repeated key") << "<k:1>/<k:2>" << "1/2" << std::optional<QString>("*/*")
+                                      << QStringList{"k=2"};
+    }
+    void parsedPaths()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, actual);
+        QFETCH(std::optional<QString>, wildcard);
+        QFETCH(QStringList, vars);
+        AppFixture f;
+        const tov::ParsedPath p = f.our().urldata->getParsedPath(path);
+        QCOMPARE(p.raw, path);
+        QCOMPARE(p.actual, actual);
+        QCOMPARE(p.wildcard, wildcard);
+        QStringList got;
+        if (p.vars)
+            for (auto it = p.vars->begin(); it != p.vars->end(); ++it)
+                got << it.key() + "=" + it.value();
+        QCOMPARE(got, vars);
+        QCOMPARE(p.vars.has_value(), wildcard.has_value());
+    }
+
+    void segmentsWithoutKeyOrValueAreProgrammingErrorsAboveLevelZero()
+    {
+        AppFixture f(testing::testSettings(), 1);
+        QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError, f.our().urldata->getParsedPath("a/<:v>/b"));
+        QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError, f.our().urldata->getParsedPath("a/<k>/b"));
+    }
+
+    void urlForms()
+    {
+        AppFixture f;
+        auto& u = *f.our().urldata;
+        const QString base = u.s.baseHref;
+        QCOMPARE(u.urlify("foo/moo"), base + "foo/moo");
+        QCOMPARE(u.urlify(base + "foo/moo"), base + "foo/moo");
+        QCOMPARE(u.pathify(base + "foo/moo"), QString("foo/moo"));
+        QVERIFY(u.flatten("foo/moo").endsWith("_tov_api_foo_moo"));
+        QVERIFY(QRegularExpression("^[A-Za-z0-9_]+$").match(u.flatten("foo/moo?x=1&é")).hasMatch());
+        QCOMPARE(tov::UrlData::stripQueryArgs("http://h/p?a=1?b"), QString("http://h/p"));
+        QCOMPARE(tov::UrlData::stripQueryArgs("http://h/p"), QString("http://h/p"));
+    }
+
+    void freshCopyThenSignedRequestThenStoredAnswer()
+    {
+        auto f = fixtureFor(directory);
+        auto& u = *f->our().urldata;
+        u.cache(QJsonObject{{"Old Co", QJsonObject{{"name", "Old Co"}}}}, u.flatten(companies));
+        EventLog log(f->our(), {companies});
+
+        CountingProcessor processor;
+        u.get(companies, {.processor = processor.fn()});
+        // The loading event and the cached copy come before get returns.
+        QCOMPARE(log.names(), (QStringList{"urldata.loading.companies", "urldata.got.companies"}));
+        const auto& cached = log.events[1];
+        QCOMPARE(cached.cached, std::optional<int>(1));
+        QCOMPARE(cached.stale, std::optional<int>(0));
+        QVERIFY(!cached.vars);
+        QCOMPARE(cached.url, std::optional<QString>(u.s.baseHref + companies));
+        QCOMPARE(processor.runs, 1);
+
+        QTRY_COMPARE(log.events.size(), 3);
+        const auto& answer = log.events[2];
+        QCOMPARE(answer.name, QString("urldata.got.companies"));
+        QCOMPARE(answer.status, std::optional<int>(200));
+        QVERIFY(!answer.cached);
+        QCOMPARE(answer.path, std::optional<QString>(companies));
+        QVERIFY(answer.data->toObject().contains("Beta Home & Co."));
+        QCOMPARE(processor.runs, 2);
+        QCOMPARE(u.cacheGet(u.flatten(companies)), answer.data);
+
+        const QJsonArray requests = directory.requests();
+        QCOMPARE(requests.size(), 1);
+        QCOMPARE(requests[0].toObject()["path"].toString(), QString("/tov/api/companies"));
+        QVERIFY(requests[0].toObject()["signed"].toBool());
+    }
+
+    void everyRequestCarriesTheSameSignature()
+    {
+        auto f = fixtureFor(directory);
+        auto& u = *f->our().urldata;
+        EventLog log(f->our(), {companies, "location/country/*/state/list"});
+        u.get(companies);
+        u.get("location/country/<country:ca>/state/list");
+        QTRY_COMPARE(log.events.size(), 4);
+
+        const QString id = u.getUUID();
+        const QString query = "api_user=primary&identifier=" + id + "&xid=" +
+                              platform::md5Hex("primary" + directory.key() + id);
+        QCOMPARE(u.getApiSecurityParams(), "?" + query);
+        const QJsonArray requests = directory.requests();
+        QCOMPARE(requests.size(), 2);
+        for (const auto& r : requests) {
+            QCOMPARE(r.toObject()["query"].toString(), query);
+            QVERIFY(r.toObject()["signed"].toBool());
+        }
+        QCOMPARE(requests[1].toObject()["path"].toString(), QString("/tov/api/location/country/ca/state/list"));
+        // Every event of a template request bears the wildcard path and the values.
+        int stateEvents = 0;
+        for (const auto& e : log.events) {
+            if (e.name == "urldata.loading.companies" || e.name == "urldata.got.companies")
+                continue;
+            QVERIFY2(e.name.endsWith(".location/country/*/state/list"), qPrintable(e.name));
+            QCOMPARE(e.vars->value("country"), QString("ca"));
+            if (e.data)
+                QCOMPARE(e.data->toObject().size(), 13);
+            ++stateEvents;
+        }
+        QCOMPARE(stateEvents, 2);
+    }
+
+    void aWrongKeyIsRefusedByTheDirectory()
+    {
+        DirectoryProcess strict;
+        QVERIFY(strict.start({"--key", "another0000000000000000000000000000000key"}));
+        AppFixture f(testing::testSettings(strict.apiBase(), DirectoryProcess::demoKey));
+        EventLog log(f.our(), {companies});
+        f.our().urldata->get(companies);
+        QTRY_COMPARE(log.events.size(), 2);
+        QCOMPARE(log.events[1].name, QString("urldata.error.companies"));
+        QVERIFY(log.events[1].data->toObject().contains("error"));
+        QVERIFY(!strict.requests()[0].toObject()["signed"].toBool());
+    }
+
+    void failuresLeaveTheStoredCopyAndServeItStale_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("withData"); // the error event carries a decoded error answer
+        QTest::newRow("error answer") << "error" << true;
+        QTest::newRow("HTTP 500 with an error body") << "500" << true;
+        QTest::newRow("not JSON") << "notjson" << false;
+        QTest::newRow("truncated") << "truncated" << false;
+        QTest::newRow("no answer") << "drop" << false;
+    }
+    void failuresLeaveTheStoredCopyAndServeItStale()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, withData);
+        auto f = fixtureFor(directory);
+        auto& u = *f->our().urldata;
+        const QJsonObject old{{"Old Co", QJsonObject{{"name", "Old Co"}}}};
+        u.cache(old, u.flatten(companies));
+        const QByteArray before = f->documentFile(u.flatten(companies) + ".cache");
+        f->clock.advance(120000); // older than any cache time: no copy is served at once
+
+        QVERIFY(directory.fault(companies, kind));
+        EventLog log(f->our(), {companies});
+        CountingProcessor processor;
+        u.get(companies, {.processor = processor.fn()});
+        QCOMPARE(log.events.size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 3, 8000);
+        QCOMPARE(log.names(), (QStringList{"urldata.loading.companies", "urldata.error.companies",
+                                           "urldata.got.companies"}));
+        QCOMPARE(log.events[1].data.has_value(), withData);
+        const auto& stale = log.events[2];
+        QCOMPARE(stale.stale, std::optional<int>(1));
+        QCOMPARE(stale.data, std::optional<QJsonValue>(old));
+        QCOMPARE(stale.error.has_value(), withData);
+        QCOMPARE(processor.runs, 1);
+        QCOMPARE(f->documentFile(u.flatten(companies) + ".cache"), before);
+    }
+
+    void aFailureWithoutStoredCopyEndsWithTheErrorEvent()
+    {
+        auto f = fixtureFor(directory);
+        QVERIFY(directory.fault(companies, "error"));
+        EventLog log(f->our(), {companies});
+        CountingProcessor processor;
+        f->our().urldata->get(companies, {.processor = processor.fn()});
+        QTRY_COMPARE(log.events.size(), 2);
+        QTest::qWait(50);
+        QCOMPARE(log.names(), (QStringList{"urldata.loading.companies", "urldata.error.companies"}));
+        QCOMPARE(processor.runs, 0);
+    }
+
+    void offlineModeServesAnyAgeAndReportsOnlineOnCompletion()
+    {
+        auto f = fixtureFor(directory);
+        auto& u = *f->our().urldata;
+        const QJsonObject old{{"Old Co", QJsonObject{{"name", "Old Co"}}}};
+        u.cache(old, u.flatten(companies));
+        f->clock.advance(3600 * 1000);
+        u.s.offlineMode = true;
+        QVERIFY(directory.fault(companies, "notjson"));
+        EventLog log(f->our(), {companies});
+        u.get(companies);
+        QCOMPARE(log.events.size(), 2);
+        QCOMPARE(log.events[1].cached, std::optional<int>(1));
+        QCOMPARE(log.events[1].stale, std::optional<int>(1));
+        QTRY_COMPARE(log.events.size(), 5);
+        QCOMPARE(log.names().mid(2), (QStringList{"urldata.mode.online", "urldata.error.companies",
+                                                  "urldata.got.companies"}));
+        QVERIFY(!log.events[3].data);
+        QVERIFY(!log.events[4].error);
+        QCOMPARE(directory.requests().size(), 1);
+    }
+
+    void cachingOffStillFallsBackOnTheStoredCopy()
+    {
+        auto f = fixtureFor(directory);
+        auto& u = *f->our().urldata;
+        u.cache(QJsonObject{{"Old Co", 1}}, u.flatten(companies));
+        u.s.cacheAllow = false;
+        QVERIFY(directory.fault(companies, "500"));
+        EventLog log(f->our(), {companies});
+        u.get(companies);
+        QCOMPARE(log.events.size(), 1); // no copy served at once
+        QTRY_COMPARE(log.events.size(), 3);
+        QCOMPARE(log.events[2].stale, std::optional<int>(1));
+    }
+
+    void twoRequestsForOnePathRunTheirOwnProcessors()
+    {
+        auto f = fixtureFor(directory);
+        CountingProcessor first, second;
+        EventLog log(f->our(), {companies});
+        f->our().urldata->get(companies, {.processor = first.fn()});
+        f->our().urldata->get(companies, {.processor = second.fn()});
+        QTRY_COMPARE(first.runs + second.runs, 2);
+        QCOMPARE(first.runs, 1);
+        QCOMPARE(second.runs, 1);
+        QCOMPARE(directory.requests().size(), 2);
+    }
+
+    void statesOfTwoCountriesAreStoredApart()
+    {
+        auto f = fixtureFor(directory);
+        auto& u = *f->our().urldata;
+        EventLog log(f->our(), {"location/country/*/state/list"});
+        u.get("location/country/<country:us>/state/list");
+        u.get("location/country/<country:ca>/state/list");
+        QTRY_COMPARE(log.events.size(), 4);
+        QCOMPARE(u.cacheGet(u.flatten("location/country/us/state/list"))->toObject().size(), 51);
+        QCOMPARE(u.cacheGet(u.flatten("location/country/ca/state/list"))->toObject().size(), 13);
+    }
+
+    void locationAnswersAreNeverStored()
+    {
+        auto f = fixtureFor(directory);
+        EventLog log(f->our(), {"location/info/get/lat/*/long/*"});
+        f->our().urldata->get("location/info/get/lat/<lat:33.736168>/long/<long:-112.096305>");
+        QTRY_COMPARE(log.events.size(), 2);
+        QCOMPARE(log.events[1].data->toObject().value("city").toString(), QString("Phoenix"));
+        QCOMPARE(QDir(f->documents()).entryList({"*location*"}), QStringList());
+    }
+
+    void theDeviceIdentifierIsMadeOnceAndReadBack()
+    {
+        QTemporaryDir documents;
+        QString first;
+        {
+            AppFixture f(testing::testSettings(), 0, documents.path());
+            first = *f.our().const_->uuid;
+            QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$")
+                        .match(first)
+                        .hasMatch());
+            QCOMPARE(f.documentFile("uuid.cache"), "\"" + first.toUtf8() + "\"");
+        }
+        {
+            AppFixture again(testing::testSettings(), 0, documents.path());
+            again.clock.advance(24 * 3600 * 1000);
+            QCOMPARE(*again.our().const_->uuid, first);
+        }
+        // An empty or broken entry makes a new identifier.
+        for (const QByteArray& bad : {QByteArray("\"\""), QByteArray("\"ABC")}) {
+            QFile file(documents.path() + "/uuid.cache");
+            QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            file.write(bad);
+            file.close();
+            AppFixture f(testing::testSettings(), 0, documents.path());
+            QVERIFY(*f.our().const_->uuid != first);
+            QCOMPARE(f.our().const_->uuid->size(), 36);
+        }
+    }
+
+    void theProbeBothWays()
+    {
+        {
+            auto f = fixtureFor(directory);
+            EventLog log(f->our(), {});
+            f->marker.shown = true;
+            f->our().urldata->warnIfNoInternet();
+            QCOMPARE(log.names(), QStringList{"urldata.mode.online"});
+            QVERIFY(!f->marker.shown);
+            QVERIFY(f->native.alerts.empty());
+            QVERIFY(!f->our().urldata->s.offlineMode);
+        }
+        {
+            AppFixture f(testing::testSettings(directory.apiBase(), directory.key(), 9));
+            EventLog log(f.our(), {});
+            bool called = false;
+            f.our().urldata->warnIfNoInternet([&] { called = true; });
+            QCOMPARE(log.names(), QStringList{"urldata.mode.offline"});
+            QVERIFY(f.marker.shown);
+            QVERIFY(called);
+            QVERIFY(f.our().urldata->s.offlineMode);
+            QCOMPARE(f.native.alerts.size(), std::size_t(1));
+            const auto& alert = f.native.alerts[0];
+            QCOMPARE(alert.title, QString("Alert"));
+            QCOMPARE(alert.text, QString("Please connect to the internet to get fresh data.  You can use "
+                                         "some features of the app offline, but you might have stale or "
+                                         "missing data."));
+            QCOMPARE(alert.buttons, QStringList{"OK"});
+            f.native.answer(0, 1);
+
+            // A later successful probe removes the marker but leaves offline mode on.
+            f.our().urldata->s.offlineMode = true;
+            const_cast<tov::AppSettings&>(f.our().settings).probePort = directory.port();
+            f.our().urldata->warnIfNoInternet();
+            QVERIFY(!f.marker.shown);
+            QVERIFY(f.our().urldata->s.offlineMode);
+        }
+    }
+
+    void noLogLineCarriesTheKeyOrTheSignature()
+    {
+        auto f = fixtureFor(directory, 3);
+        f->our().utils->debugToFile = true;
+        EventLog log(f->our(), {companies});
+        QVERIFY(directory.fault(companies, "error", 0, 1));
+        f->our().urldata->get(companies);
+        f->our().urldata->get(companies);
+        QTRY_COMPARE(log.events.size(), 4);
+        const QByteArray text = f->documentFile("debug.log");
+        QVERIFY(text.contains("Requesting url"));
+        QVERIFY(!text.contains(directory.key().toUtf8()));
+        QVERIFY(!text.contains("xid="));
+        QVERIFY(!text.contains("api_user="));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUrlData)
+#include "test_urldata.moc"
