@@ -3,6 +3,7 @@
 #include "rep_answer.h"
 
 #include "app/startup.h"
+#include "platform/desktop_native.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -14,11 +15,6 @@
 #include <vector>
 
 namespace {
-
-class NoNative final : public platform::NativeServices {
-public:
-    void showAlert(const QString&, const QString&, const QStringList&, AlertCallback) override {}
-};
 
 template <class F> double bestOf(int rounds, F&& f)
 {
@@ -42,7 +38,7 @@ int main(int argc, char* argv[])
     platform::ManualClock clock;
     platform::Folders folders(dir.path() + "/documents", dir.path(), dir.path() + "/tmp");
     platform::Http http;
-    NoNative native;
+    platform::DesktopNative native(folders, nullptr);
     tov::AppSettings settings;
     settings.apiBase = "http://127.0.0.1:9/tov/api/";
     settings.apiKey = "tovranademo0000000000000000000000000000k";

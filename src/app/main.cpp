@@ -2,6 +2,7 @@
 #include "startup.h"
 
 #include "platform/clock.h"
+#include "platform/desktop_native.h"
 #include "platform/folders.h"
 #include "platform/http.h"
 
@@ -15,15 +16,12 @@
 namespace {
 
 // Until the display draws alerts, they go to the console.
-class ConsoleNative final : public platform::NativeServices {
-public:
-    void showAlert(const QString& title, const QString& text, const QStringList& buttons,
-                   AlertCallback) override
-    {
-        std::fprintf(stderr, "alert: %s: %s [%s]\n", qPrintable(title), qPrintable(text),
-                     qPrintable(buttons.join("|")));
-    }
-};
+void consoleAlert(const QString& title, const QString& text, const QStringList& buttons,
+                  platform::NativeServices::AlertCallback)
+{
+    std::fprintf(stderr, "alert: %s: %s [%s]\n", qPrintable(title), qPrintable(text),
+                 qPrintable(buttons.join("|")));
+}
 
 // The value of "--name VALUE" or "--name=VALUE", read before Qt starts so that a bad
 // settings file is reported even where no display can be opened.
@@ -70,7 +68,7 @@ int main(int argc, char* argv[])
                               QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
                                   "/tovrana");
     platform::Http http;
-    ConsoleNative native;
+    platform::DesktopNative native(folders, consoleAlert);
     auto our = app::startUp({clock, folders, http, native}, std::move(*settings));
     return qapp.exec();
 }

@@ -9,15 +9,24 @@
 #include "platform/http.h"
 #include "platform/native.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <vector>
 
 namespace testing {
 
-// Keeps every alert the app shows; a test answers them by number.
+// Keeps every alert the app shows; a test answers them by number. It also records what the
+// app hands the device (links, composers, downloads, web views, quit requests) and lets a test
+// end downloads, send page events and press keys by hand.
 class RecordingNative : public platform::NativeServices {
 public:
+    // Completed downloads are written into temporaryFolder; none when it is empty.
+    explicit RecordingNative(QString temporaryFolder = {})
+        : temporaryFolder(std::move(temporaryFolder)) {}
+
     struct Alert {
         QString title;
         QString text;
@@ -33,6 +42,110 @@ public:
         if (alerts[i].onComplete) alerts[i].onComplete({"clicked", n});
     }
     std::vector<Alert> alerts;
+
+    struct Download {
+        QString url;
+        QString fileName;
+        DownloadListener listener;
+    };
+    struct WebViewRecord {
+        QRectF frame;
+        QString url;
+        WebPageListener listener;
+        bool removed = false;
+    };
+
+    bool openUrl(const QString& url) override {
+        openedUrls << url;
+        return canOpenUrls;
+    }
+    bool showMailComposer(const platform::MailMessage& mail) override {
+        mails.push_back(mail);
+        return canMail;
+    }
+    bool showTextComposer(const platform::TextMessage& message) override {
+        texts.push_back(message);
+        return canText;
+    }
+    void downloadFile(const QString& url, const QString& fileName,
+                      DownloadListener listener) override {
+        downloads.push_back({url, fileName, std::move(listener)});
+    }
+    // Ends download i as the platform would: on success the body is written as the file and
+    // "began" and "ended" are reported; on failure (or for a name that is not a bare file
+    // name) one error event.
+    void completeDownload(int i, bool success, const QByteArray& body = {}) {
+        const Download d = downloads[i]; // a listener may start another download
+        platform::DownloadEvent e{.phase = "ended", .url = d.url, .fileName = d.fileName};
+        const bool bare = platform::isBareFileName(d.fileName);
+        if (bare && !temporaryFolder.isEmpty()) e.path = temporaryFolder + '/' + d.fileName;
+        if (!success || !bare) {
+            e.isError = true;
+            e.errorText = "download failed";
+        } else {
+            if (!e.path.isEmpty() && QDir().mkpath(temporaryFolder)) {
+                QFile file(e.path);
+                if (file.open(QIODevice::WriteOnly)) file.write(body);
+            }
+            e.status = 200;
+            e.phase = "began";
+            if (d.listener) d.listener(e);
+            e.phase = "ended";
+        }
+        if (d.listener) d.listener(e);
+    }
+    std::unique_ptr<platform::WebView> createWebView(const QRectF& frame, const QString& url,
+                                                     WebPageListener listener) override {
+        webViews.push_back(
+            std::make_shared<WebViewRecord>(WebViewRecord{frame, url, std::move(listener)}));
+        return std::make_unique<RecordedWebView>(webViews.back());
+    }
+    // Sends a page event to web view i unless it has been removed.
+    void sendPageEvent(int i, const QString& type, const QString& errorMessage = {}) {
+        const WebViewRecord v = *webViews[i];
+        if (!v.removed && v.listener) v.listener({v.url, type, errorMessage});
+    }
+    void requestExit() override { ++exitRequests; }
+    void addKeyListener(KeyListener listener) override {
+        keyListeners.push_back(std::move(listener));
+    }
+    // Sends a key event ("back", "down" or "up") to every listener; true when one handled it.
+    bool sendKey(const QString& keyName, const QString& phase) {
+        bool handled = false;
+        for (const KeyListener& l : std::vector<KeyListener>(keyListeners))
+            handled = l({keyName, phase}) || handled;
+        return handled;
+    }
+    bool isSimulator() const override { return simulator; }
+
+    QString temporaryFolder;
+    // What openUrl and the composers answer.
+    bool canOpenUrls = true;
+    bool canMail = true;
+    bool canText = true;
+    bool simulator = false;
+    QStringList openedUrls;
+    std::vector<platform::MailMessage> mails;
+    std::vector<platform::TextMessage> texts;
+    std::vector<Download> downloads;
+    std::vector<std::shared_ptr<WebViewRecord>> webViews;
+    int exitRequests = 0;
+    std::vector<KeyListener> keyListeners;
+
+private:
+    class RecordedWebView final : public platform::WebView {
+    public:
+        explicit RecordedWebView(std::shared_ptr<WebViewRecord> record)
+            : _record(std::move(record)) {}
+        ~RecordedWebView() override { remove(); }
+        QRectF frame() const override { return _record->frame; }
+        QString url() const override { return _record->url; }
+        void remove() override { _record->removed = true; }
+        bool isRemoved() const override { return _record->removed; }
+
+    private:
+        std::shared_ptr<WebViewRecord> _record;
+    };
 };
 
 class RecordingMarker : public tov::OfflineMarker {
@@ -71,7 +184,7 @@ public:
     platform::ManualClock clock;
     platform::Folders folders;
     platform::Http http;
-    RecordingNative native;
+    RecordingNative native{folders.temporary()};
     RecordingMarker marker;
     std::unique_ptr<tov::AppContext> ctx;
     tov::AppContext& our() { return *ctx; }

@@ -1,0 +1,275 @@
+#include "desktop_native.h"
+
+#include "text.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QTimer>
+#include <QUrl>
+
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+constexpr int transferTimeoutMs = 30000;
+
+QNetworkRequest getRequest(const QString& url) {
+    // TolerantMode keeps the escapes as the caller wrote them.
+    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode));
+    request.setTransferTimeout(transferTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    return request;
+}
+
+int httpStatus(const QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+// True when the transfer itself failed: no answer, or an answer cut short. An HTTP error
+// status (content and server errors) is an answer like any other.
+bool transferFailed(const QNetworkReply* reply) {
+    const auto e = reply->error();
+    const bool httpAnswer =
+        httpStatus(reply) != 0 &&
+        ((e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
+         (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError));
+    return e != QNetworkReply::NoError && !httpAnswer;
+}
+
+QString mailtoUrl(const MailMessage& mail) {
+    // "@" separates the address's parts and means nothing else in a mailto: path, so it stays.
+    QString url = "mailto:" + urlEscape(mail.to).replace("%40", "@");
+    QStringList query;
+    if (!mail.subject.isEmpty()) query << "subject=" + urlEscape(mail.subject);
+    if (!mail.body.isEmpty()) {
+        // Line breaks in a mailto: body are CR LF.
+        QString body = mail.body;
+        body.replace("\r\n", "\n").replace('\n', "\r\n");
+        query << "body=" + urlEscape(body);
+    }
+    return query.isEmpty() ? url : url + '?' + query.join('&');
+}
+
+QString smsUrl(const TextMessage& message) {
+    const QString url = "sms:" + urlEscape(message.number);
+    return message.body.isEmpty() ? url : url + "?body=" + urlEscape(message.body);
+}
+
+QString keyName(int key) {
+    if (key == Qt::Key_Escape || key == Qt::Key_Backspace) return "back";
+    return QKeySequence(key).toString(QKeySequence::PortableText).toLower();
+}
+
+// The stand-in web view: loads the page with a GET and reports its events.
+class DesktopWebView final : public QObject, public WebView {
+public:
+    DesktopWebView(QNetworkAccessManager& network, const QRectF& frame, const QString& url,
+                   NativeServices::WebPageListener listener)
+        : _frame(frame)
+        , _url(url)
+        , _listener(std::move(listener)) {
+        report("started");
+        _reply = network.get(getRequest(url));
+        connect(_reply, &QNetworkReply::finished, this, [this] {
+            QNetworkReply* reply = std::exchange(_reply, nullptr);
+            reply->deleteLater();
+            if (transferFailed(reply))
+                report("failed", reply->errorString());
+            else
+                report("loaded");
+        });
+    }
+    ~DesktopWebView() override { remove(); }
+
+    QRectF frame() const override { return _frame; }
+    QString url() const override { return _url; }
+    bool isRemoved() const override { return _removed; }
+    void remove() override {
+        _removed = true;
+        if (QNetworkReply* reply = std::exchange(_reply, nullptr)) {
+            reply->disconnect(this);
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
+
+private:
+    void report(const QString& type, const QString& errorMessage = {}) {
+        QTimer::singleShot(0, this, [this, event = WebPageEvent{_url, type, errorMessage}] {
+            if (!_removed && _listener) _listener(event);
+        });
+    }
+
+    QRectF _frame;
+    QString _url;
+    NativeServices::WebPageListener _listener;
+    QNetworkReply* _reply = nullptr;
+    bool _removed = false;
+};
+
+// One download in flight, owned by its reply: writes the answer into its file as it comes
+// and reports the phases. The file replaces an earlier one only once the whole answer is in.
+class Download final : public QObject {
+public:
+    Download(QNetworkReply* reply, QString folder, DownloadEvent event,
+             NativeServices::DownloadListener listener)
+        : QObject(reply)
+        , _reply(reply)
+        , _folder(std::move(folder))
+        , _file(event.path)
+        , _event(std::move(event))
+        , _listener(std::move(listener)) {
+        connect(reply, &QNetworkReply::metaDataChanged, this, &Download::begin);
+        connect(reply, &QNetworkReply::readyRead, this, &Download::receive);
+        connect(reply, &QNetworkReply::finished, this, &Download::finish);
+    }
+
+private:
+    // The answer has begun once its headers or its first bytes are in.
+    void begin() {
+        if (_began) return;
+        _began = true;
+        if (!QDir().mkpath(_folder) || !_file.open(QIODevice::WriteOnly)) {
+            _writeError = "Cannot write " + _file.fileName() + ": " + _file.errorString();
+            _reply->abort(); // finish() reports it
+            return;
+        }
+        report("began");
+    }
+
+    void receive() {
+        begin();
+        if (_file.isOpen()) _file.write(_reply->readAll());
+    }
+
+    void finish() {
+        _reply->deleteLater();
+        if (!_writeError.isEmpty()) return report("ended", true, _writeError);
+        if (transferFailed(_reply)) {
+            _file.cancelWriting();
+            return report("ended", true, _reply->errorString());
+        }
+        receive();
+        if (!_file.commit())
+            return report("ended", true,
+                          "Cannot write " + _file.fileName() + ": " + _file.errorString());
+        report("ended");
+    }
+
+    void report(const QString& phase, bool isError = false, const QString& errorText = {}) {
+        if (!_listener) return;
+        DownloadEvent e = _event;
+        e.phase = phase;
+        e.isError = isError;
+        e.status = httpStatus(_reply);
+        e.errorText = errorText;
+        _listener(e);
+    }
+
+    QNetworkReply* _reply;
+    QString _folder;
+    QSaveFile _file;
+    DownloadEvent _event;
+    NativeServices::DownloadListener _listener;
+    bool _began = false;
+    QString _writeError;
+};
+
+} // namespace
+
+DesktopNative::DesktopNative(const Folders& folders, AlertFunction showAlert, QObject* parent)
+    : QObject(parent)
+    , _folders(folders)
+    , _showAlert(std::move(showAlert))
+    , _network(new QNetworkAccessManager(this)) {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+}
+
+DesktopNative::~DesktopNative() {
+    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+}
+
+void DesktopNative::showAlert(const QString& title, const QString& text, const QStringList& buttons,
+                              AlertCallback onComplete) {
+    if (_showAlert) _showAlert(title, text, buttons, std::move(onComplete));
+}
+
+bool DesktopNative::openUrl(const QString& url) {
+    const QUrl parsed = QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode);
+    if (!parsed.isValid() || parsed.scheme().isEmpty()) return false;
+    return QDesktopServices::openUrl(parsed);
+}
+
+bool DesktopNative::showMailComposer(const MailMessage& mail) {
+    return openUrl(mailtoUrl(mail));
+}
+
+bool DesktopNative::showTextComposer(const TextMessage& message) {
+    return openUrl(smsUrl(message));
+}
+
+void DesktopNative::downloadFile(const QString& url, const QString& fileName,
+                                 DownloadListener listener) {
+    DownloadEvent event{.url = url, .fileName = fileName};
+    if (!isBareFileName(fileName)) {
+        event.phase = "ended";
+        event.isError = true;
+        event.errorText = "Refused file name \"" + fileName + "\": not a bare name";
+        if (listener)
+            QTimer::singleShot(0, this,
+                               [listener = std::move(listener), event] { listener(event); });
+        return;
+    }
+    event.path = _folders.temporaryPath(fileName);
+    new Download(_network->get(getRequest(url)), _folders.temporary(), std::move(event),
+                 std::move(listener));
+}
+
+std::unique_ptr<WebView> DesktopNative::createWebView(const QRectF& frame, const QString& url,
+                                                      WebPageListener listener) {
+    return std::make_unique<DesktopWebView>(*_network, frame, url, std::move(listener));
+}
+
+void DesktopNative::requestExit() {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+void DesktopNative::addKeyListener(KeyListener listener) {
+    _keyListeners.push_back(std::move(listener));
+}
+
+bool DesktopNative::eventFilter(QObject* watched, QEvent* event) {
+    const auto type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || !watched->isWidgetType())
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (key->isAutoRepeat() || _keyListeners.empty()) return false;
+    // Qt offers an ignored key event to each parent widget in turn: still the same event.
+    if (event == _lastKey.event && type == _lastKey.type && !_lastKey.handled &&
+        _lastKey.receiver && watched == _lastKey.receiver->parent()) {
+        _lastKey.receiver = watched;
+        return false;
+    }
+
+    const KeyEvent keyEvent{keyName(key->key()), type == QEvent::KeyPress ? "down" : "up"};
+    bool handled = false;
+    // A copy: a listener may add another one.
+    const auto listeners = _keyListeners;
+    for (const KeyListener& listener : listeners)
+        handled = listener(keyEvent) || handled;
+    _lastKey = {event, type, watched, handled};
+    return handled;
+}
+
+} // namespace platform

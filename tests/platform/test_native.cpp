@@ -1,0 +1,416 @@
+// The desktop native services: the links handed to the system, downloads into the temporary
+// folder, the stand-in web view, the back key and the request to quit.
+#include "platform/desktop_native.h"
+#include "platform/folders.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDirIterator>
+#include <QKeyEvent>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+using namespace platform;
+
+namespace {
+
+// Receives what QDesktopServices is asked to open.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QStringList urls;
+public slots:
+    void open(const QUrl& url) { urls << QString::fromUtf8(url.toEncoded()); }
+};
+
+// A loopback HTTP peer that answers every request with the same bytes and then hangs up.
+class CannedServer : public QObject {
+public:
+    explicit CannedServer(QByteArray response)
+        : _response(std::move(response)) {
+        _server.listen(QHostAddress::LocalHost);
+        connect(&_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = _server.nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    _request += socket->readAll();
+                    if (!_request.contains("\r\n\r\n")) return;
+                    socket->write(_response);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url(const QString& path) const {
+        return QString("http://127.0.0.1:%1%2").arg(_server.serverPort()).arg(path);
+    }
+    int connections = 0;
+
+private:
+    QTcpServer _server;
+    QByteArray _response;
+    QByteArray _request;
+};
+
+QByteArray httpAnswer(const QByteArray& status, const QByteArray& body) {
+    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+           "\r\nConnection: close\r\n\r\n" + body;
+}
+
+// A loopback URL on a port where nothing listens.
+QString refusedUrl(const QString& path) {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    const quint16 port = server.serverPort();
+    server.close();
+    return QString("http://127.0.0.1:%1%2").arg(port).arg(path);
+}
+
+QString describe(const DownloadEvent& e) {
+    return e.phase + (e.isError ? " error" : "");
+}
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A widget that records the keys that reach it; it takes them unless told to pass them on.
+class KeyTarget : public QWidget {
+public:
+    explicit KeyTarget(QWidget* parent = nullptr)
+        : QWidget(parent) {}
+    bool takesKeys = true;
+    QList<int> received;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override { receive(e); }
+    void keyReleaseEvent(QKeyEvent* e) override { receive(e); }
+
+private:
+    void receive(QKeyEvent* e) {
+        received << e->key();
+        e->setAccepted(takesKeys);
+    }
+};
+
+} // namespace
+
+class TestNative : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(_dir.isValid());
+        for (const char* scheme : {"tel", "sms", "mailto", "http", "https"})
+            QDesktopServices::setUrlHandler(scheme, &_catcher, "open");
+    }
+    void cleanupTestCase() {
+        for (const char* scheme : {"tel", "sms", "mailto", "http", "https"})
+            QDesktopServices::unsetUrlHandler(scheme);
+    }
+    void init() {
+        _catcher.urls.clear();
+        QDir(_folders.temporary()).removeRecursively();
+        _native = std::make_unique<DesktopNative>(_folders, nullptr);
+    }
+    void cleanup() { _native.reset(); }
+
+    void openUrlHandsTheLinkToTheSystem_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("dialler") << "tel:18005551234";
+        QTest::newRow("dialler with letters") << "tel:1800FLOWERS";
+        QTest::newRow("web page with query") << "http://127.0.0.1:1/users/42?contentonly=1&app=tov";
+        QTest::newRow("escaped delimiters") << "https://example.invalid/a%20b?q=x%26y%3Dz";
+    }
+    void openUrlHandsTheLinkToTheSystem() {
+        QFETCH(QString, url);
+        QVERIFY(_native->openUrl(url));
+        QCOMPARE(_catcher.urls, QStringList{url});
+    }
+
+    void openUrlRefusesWhatIsNoLink_data() {
+        QTest::addColumn<QString>("url");
+        QTest::newRow("empty") << "";
+        QTest::newRow("no scheme") << "just some words";
+    }
+    void openUrlRefusesWhatIsNoLink() {
+        QFETCH(QString, url);
+        QVERIFY(!_native->openUrl(url));
+        QVERIFY(_catcher.urls.isEmpty());
+    }
+
+    void mailComposerEncodesEveryField_data() {
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("defaults of the app")
+            << "rep@example.invalid"
+            << "Tovrana App Question"
+            << ""
+            << "mailto:rep@example.invalid?subject=Tovrana%20App%20Question";
+        QTest::newRow("only an address") << "rep@example.invalid"
+                                         << ""
+                                         << ""
+                                         << "mailto:rep@example.invalid";
+        QTest::newRow("delimiters cannot add fields")
+            << "a@example.invalid?cc=b@example.invalid"
+            << "x&bcc=c@example.invalid"
+            << "50% off #1 +more"
+            << "mailto:a@example.invalid%3Fcc%3Db@example.invalid"
+               "?subject=x%26bcc%3Dc%40example.invalid&body=50%25%20off%20%231%20%2Bmore";
+        QTest::newRow("second address stays in the one field")
+            << "a@example.invalid,b@example.invalid"
+            << ""
+            << ""
+            << "mailto:a@example.invalid%2Cb@example.invalid";
+        QTest::newRow("line breaks and accents")
+            << "rep@example.invalid"
+            << "Caf\u00e9"
+            << "line 1\nline 2"
+            << "mailto:rep@example.invalid?subject=Caf%C3%A9&body=line%201%0D%0Aline%202";
+    }
+    void mailComposerEncodesEveryField() {
+        QFETCH(QString, to);
+        QFETCH(QString, subject);
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        QVERIFY(_native->showMailComposer({.to = to, .subject = subject, .body = body}));
+        QCOMPARE(_catcher.urls, QStringList{expected});
+    }
+
+    void textComposerEncodesEveryField_data() {
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("no body") << "18005551234"
+                                 << ""
+                                 << "sms:18005551234";
+        QTest::newRow("body of the profile") << "18005551234"
+                                             << "Hi, I saw your listing in the Tovrana App "
+                                             << "sms:18005551234?body=Hi%2C%20I%20saw%20your%"
+                                                "20listing%20in%20the%20Tovrana%20App%20";
+        QTest::newRow("delimiters in both fields")
+            << "+1 (800) 555?body=x"
+            << "a&b=c #d"
+            << "sms:%2B1%20%28800%29%20555%3Fbody%3Dx?body=a%26b%3Dc%20%23d";
+    }
+    void textComposerEncodesEveryField() {
+        QFETCH(QString, number);
+        QFETCH(QString, body);
+        QFETCH(QString, expected);
+        QVERIFY(_native->showTextComposer({.number = number, .body = body}));
+        QCOMPARE(_catcher.urls, QStringList{expected});
+    }
+
+    void downloadReportsItsPhases_data() {
+        QTest::addColumn<QByteArray>("response"); // empty: nothing listens
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("file");
+        const QByteArray picture("\xff\xd8\xff\xe0 picture bytes \xff\xd9", 21);
+        QTest::newRow("picture") << httpAnswer("200 OK", picture) << QStringList{"began", "ended"}
+                                 << 200 << picture;
+        QTest::newRow("error page is still an answer")
+            << httpAnswer("404 Not Found", "<html>missing</html>") << QStringList{"began", "ended"}
+            << 404 << QByteArray("<html>missing</html>");
+        QTest::newRow("answer cut short keeps the earlier file")
+            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n"
+                          "only a part")
+            << QStringList{"began", "ended error"} << 200 << QByteArray("earlier");
+        QTest::newRow("no answer")
+            << QByteArray() << QStringList{"ended error"} << 0 << QByteArray("earlier");
+    }
+    void downloadReportsItsPhases() {
+        QFETCH(QByteArray, response);
+        QFETCH(QStringList, events);
+        QFETCH(int, status);
+        QFETCH(QByteArray, file);
+        CannedServer server(response);
+        const QString url = response.isEmpty() ? refusedUrl("/files/pictures/picture-42.jpg")
+                                               : server.url("/files/pictures/picture-42.jpg");
+        const QString path = _folders.temporaryPath("picture-42.jpg");
+        QVERIFY(QDir().mkpath(_folders.temporary()));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly));
+        earlier.write("earlier");
+        earlier.close();
+
+        QList<DownloadEvent> got;
+        _native->downloadFile(url, "picture-42.jpg", [&](const DownloadEvent& e) { got << e; });
+        QTRY_VERIFY(!got.isEmpty() && got.last().phase == "ended");
+        QStringList described;
+        for (const DownloadEvent& e : got) {
+            described << describe(e);
+            QCOMPARE(e.url, url);
+            QCOMPARE(e.fileName, "picture-42.jpg");
+            QCOMPARE(e.path, path);
+        }
+        QCOMPARE(described, events);
+        QCOMPARE(got.last().status, status);
+        QCOMPARE(got.last().errorText.isEmpty(), !got.last().isError);
+        QCOMPARE(fileBytes(path), file);
+    }
+
+    void downloadIntoAFolderNotYetMade() {
+        CannedServer server(httpAnswer("200 OK", "bytes"));
+        QVERIFY(!QFileInfo::exists(_folders.temporary()));
+        QList<DownloadEvent> got;
+        _native->downloadFile(server.url("/p.jpg"), "p.jpg",
+                              [&](const DownloadEvent& e) { got << e; });
+        QTRY_COMPARE(got.size(), 2);
+        QVERIFY(!got.last().isError);
+        QCOMPARE(fileBytes(_folders.temporaryPath("p.jpg")), QByteArray("bytes"));
+    }
+
+    void unsafeFileNameIsRefused_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("empty") << "";
+        QTest::newRow("parent folder") << "../escaped.jpg";
+        QTest::newRow("only dots") << "..";
+        QTest::newRow("sub-folder") << "pictures/picture-1.jpg";
+        QTest::newRow("backslash") << "..\\escaped.jpg";
+        QTest::newRow("absolute path") << _dir.path() + "/escaped.jpg";
+    }
+    void unsafeFileNameIsRefused() {
+        QFETCH(QString, name);
+        CannedServer server(httpAnswer("200 OK", "bytes"));
+        QList<DownloadEvent> got;
+        _native->downloadFile(server.url("/escaped.jpg"), name,
+                              [&](const DownloadEvent& e) { got << e; });
+        QVERIFY(got.isEmpty()); // reported from the event loop, not from inside the call
+        QTRY_COMPARE(got.size(), 1);
+        QCOMPARE(describe(got[0]), "ended error");
+        QVERIFY(got[0].errorText.contains("Refused file name"));
+        QCOMPARE(server.connections, 0);
+        QDirIterator written(_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        QVERIFY2(!written.hasNext(), qPrintable(written.next()));
+    }
+
+    void webViewReportsThePage_data() {
+        QTest::addColumn<QByteArray>("response"); // empty: nothing listens
+        QTest::addColumn<QString>("outcome");
+        QTest::newRow("page") << httpAnswer("200 OK", "<html>hello</html>") << "loaded";
+        QTest::newRow("error page") << httpAnswer("404 Not Found", "<html>no</html>") << "loaded";
+        QTest::newRow("no answer") << QByteArray() << "failed";
+    }
+    void webViewReportsThePage() {
+        QFETCH(QByteArray, response);
+        QFETCH(QString, outcome);
+        CannedServer server(response);
+        const QString url = response.isEmpty() ? refusedUrl("/free") : server.url("/free");
+        QList<WebPageEvent> got;
+        const QRectF frame(0, 52, 320, 433);
+        auto view = _native->createWebView(frame, url, [&](const WebPageEvent& e) { got << e; });
+        QCOMPARE(view->frame(), frame);
+        QCOMPARE(view->url(), url);
+        QTRY_COMPARE(got.size(), 2);
+        QCOMPARE(got[0].type, "started");
+        QCOMPARE(got[1].type, outcome);
+        QCOMPARE(got[1].url, url);
+        QCOMPARE(got[1].errorMessage.isEmpty(), outcome == "loaded");
+    }
+
+    void removedWebViewReportsNothingMore() {
+        CannedServer server(httpAnswer("200 OK", "<html>hello</html>"));
+        QList<WebPageEvent> got;
+        auto view = _native->createWebView({0, 52, 320, 433}, server.url("/free"),
+                                           [&](const WebPageEvent& e) { got << e; });
+        view->remove();
+        QVERIFY(view->isRemoved());
+        // A second view on the same page shows that the first one's answer has had its time.
+        QList<WebPageEvent> other;
+        auto second = _native->createWebView({0, 52, 320, 433}, server.url("/free"),
+                                             [&](const WebPageEvent& e) { other << e; });
+        QTRY_COMPARE(other.size(), 2);
+        QVERIFY(got.isEmpty());
+    }
+
+    void backKeyIsReportedAndSwallowed_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("handled");
+        QTest::newRow("escape") << int(Qt::Key_Escape) << "back" << true;
+        QTest::newRow("backspace") << int(Qt::Key_Backspace) << "back" << true;
+        QTest::newRow("letter") << int(Qt::Key_A) << "a" << false;
+        QTest::newRow("return") << int(Qt::Key_Return) << "return" << false;
+    }
+    void backKeyIsReportedAndSwallowed() {
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        QFETCH(bool, handled);
+        QStringList events;
+        _native->addKeyListener([&](const KeyEvent& e) {
+            events << e.keyName + " " + e.phase;
+            return e.keyName == "back";
+        });
+        KeyTarget widget;
+        QTest::keyPress(&widget, Qt::Key(key));
+        QTest::keyRelease(&widget, Qt::Key(key));
+        QCOMPARE(events, (QStringList{name + " down", name + " up"}));
+        // A handled key never reaches the widget; another key goes on as usual.
+        QCOMPARE(widget.received, handled ? QList<int>{} : (QList<int>{key, key}));
+    }
+
+    void keyPassedOnToParentsIsOneEvent() {
+        QStringList events;
+        _native->addKeyListener([&](const KeyEvent& e) {
+            events << e.keyName + " " + e.phase;
+            return false;
+        });
+        KeyTarget parent;
+        auto* child = new KeyTarget(&parent);
+        child->takesKeys = false;
+        QTest::keyPress(child, Qt::Key_A);
+        QTest::keyPress(child, Qt::Key_A);
+        QCOMPARE(events, (QStringList{"a down", "a down"}));
+        QCOMPARE(parent.received, (QList<int>{Qt::Key_A, Qt::Key_A}));
+    }
+
+    void keyFromTheWindowSystemIsOneEvent() {
+        QStringList events;
+        _native->addKeyListener([&](const KeyEvent& e) {
+            events << e.keyName + " " + e.phase;
+            return e.keyName == "back";
+        });
+        KeyTarget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        // Delivered as real input is: to the window first, then to its widget.
+        QTest::keyClick(widget.windowHandle(), Qt::Key_Escape);
+        QTest::keyClick(widget.windowHandle(), Qt::Key_B);
+        QCOMPARE(events, (QStringList{"back down", "back up", "b down", "b up"}));
+        QCOMPARE(widget.received, (QList<int>{Qt::Key_B, Qt::Key_B}));
+    }
+
+    void backKeyWithoutListenerGoesOn() {
+        KeyTarget widget;
+        QTest::keyClick(&widget, Qt::Key_Escape);
+        QCOMPARE(widget.received, (QList<int>{Qt::Key_Escape, Qt::Key_Escape}));
+    }
+
+    void requestExitQuitsOnceTheLoopRuns() {
+        _native->requestExit();
+        // Asked outside the event loop, quitting right away would be lost: the request waits
+        // for the loop. The timer only keeps a broken request from hanging the test.
+        QTimer guard;
+        guard.setSingleShot(true);
+        connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(1); });
+        guard.start(10000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
+private:
+    QTemporaryDir _dir;
+    Folders _folders{_dir.path() + "/documents", _dir.path() + "/resources", _dir.path() + "/tmp"};
+    UrlCatcher _catcher;
+    std::unique_ptr<DesktopNative> _native;
+};
+
+QTEST_MAIN(TestNative)
+#include "test_native.moc"
