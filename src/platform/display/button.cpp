@@ -1,0 +1,127 @@
+#include "button.h"
+
+#include "widget_kit.h"
+
+#include <QFontMetricsF>
+#include <QGraphicsSceneMouseEvent>
+#include <QPainter>
+#include <QPointer>
+
+namespace platform {
+
+Button::Button(WidgetKit& kit, Kind kind, const ButtonOptions& o)
+    : Widget(kit, kind, o.name, o.caption,
+             {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
+    , _o(o) {}
+
+QSizeF Button::fit(std::optional<qreal> width, std::optional<qreal> height, const QSizeF&) const {
+    const Theme& t = theme();
+    const qreal frame = t.widgetFrameSize;
+    if (kind() == Kind::SquareButton) return {frame, frame};
+    const qreal text = QFontMetricsF(widgetFont(_o.fontSize)).horizontalAdvance(caption());
+    const qreal iconPart = _o.icon ? t.ButtonIconSize + t.MarginX : 0;
+    const qreal autoWidth = qMax(frame, text + iconPart + 2 * (t.MarginX + frame / 4));
+    const qreal h = kind() == Kind::ShapeButton ? height.value_or(frame) : frame;
+    return {width.value_or(autoWidth), h};
+}
+
+void Button::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
+    const QRectF r = boundingRect();
+    switch (kind()) {
+    case Kind::ShapeButton:
+        paintShape(p, r);
+        break;
+    case Kind::SquareButton:
+        paintSquare(p, r);
+        break;
+    default:
+        paintPlain(p, r);
+        break;
+    }
+}
+
+void Button::paintPlain(QPainter* p, const QRectF& r) {
+    const Theme& t = theme();
+    const QColor tint = tintOr(_o.color);
+    const ThemeSheets& s = sheets();
+    if (_pressed)
+        drawThreeSlice(p, r, s.frame(t.Frame_ButtonDown_L, tint),
+                       s.frame(t.Frame_ButtonDown_M, tint), s.frame(t.Frame_ButtonDown_R, tint));
+    else
+        drawThreeSlice(p, r, s.frame(t.Frame_Button_L, tint), s.frame(t.Frame_Button_M, tint),
+                       s.frame(t.Frame_Button_R, tint));
+    paintContent(p, r);
+}
+
+void Button::paintShape(QPainter* p, const QRectF& r) {
+    const QColor fill =
+        _pressed ? _o.pressedColor.value_or(tintOr(_o.color).darker(130)) : tintOr(_o.color);
+    p->save();
+    const Border& b = _o.border;
+    const qreal line = b.kind == Border::Kind::Normal ? b.width : 0;
+    p->setPen(line > 0 ? QPen(_pressed ? fill : b.color, line) : QPen(Qt::NoPen));
+    p->setBrush(fill);
+    p->drawRoundedRect(r.adjusted(line / 2, line / 2, -line / 2, -line / 2), b.corner, b.corner);
+    p->restore();
+    paintContent(p, r);
+}
+
+void Button::paintSquare(QPainter* p, const QRectF& r) {
+    const Theme& t = theme();
+    const QPixmap frame = sheets().frame(_pressed ? t.Frame_SquareButtonDown : t.Frame_SquareButton,
+                                         tintOr(_o.color));
+    if (!frame.isNull()) p->drawPixmap(r, frame, QRectF(frame.rect()));
+    const QPixmap icon = sheets().icon(_o.icon);
+    if (!icon.isNull()) {
+        const qreal side = t.ButtonIconSize;
+        p->drawPixmap(QRectF(r.center() - QPointF(side, side) / 2, QSizeF(side, side)), icon,
+                      QRectF(icon.rect()));
+    }
+}
+
+// The icon and caption of plain and shape buttons, side by side, placed by the alignment.
+void Button::paintContent(QPainter* p, const QRectF& r) {
+    const Theme& t = theme();
+    const QFont font = widgetFont(_o.fontSize);
+    const QPixmap icon = _o.icon ? sheets().icon(_o.icon) : QPixmap();
+    const qreal iconPart =
+        icon.isNull() ? 0 : t.ButtonIconSize + (caption().isEmpty() ? 0 : t.MarginX);
+    const qreal pad = t.MarginX + t.widgetFrameSize / 4;
+    const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+    const qreal textWidth =
+        qMin(QFontMetricsF(font).horizontalAdvance(caption()), inner.width() - iconPart);
+    const qreal total = iconPart + textWidth;
+    qreal left = inner.left();
+    if (_o.textAlign == TextAlign::Center)
+        left = inner.left() + (inner.width() - total) / 2;
+    else if (_o.textAlign == TextAlign::Right)
+        left = inner.right() - total;
+    if (!icon.isNull()) {
+        const qreal side = t.ButtonIconSize;
+        p->drawPixmap(QRectF(left, r.center().y() - side / 2, side, side), icon,
+                      QRectF(icon.rect()));
+    }
+    drawCaption(p, QRectF(left + iconPart, r.top(), textWidth + 1, r.height()), caption(), font,
+                _o.textColor.value_or(t.ButtonTextColor), TextAlign::Left);
+}
+
+void Button::mousePressEvent(QGraphicsSceneMouseEvent* event) {
+    event->accept();
+    _pressed = true;
+    update();
+    if (_o.onPress) {
+        auto handler = _o.onPress;
+        handler({name(), 0, event->scenePos()});
+    }
+}
+
+void Button::mouseReleaseEvent(QGraphicsSceneMouseEvent* event) {
+    if (!_pressed) return;
+    _pressed = false;
+    update();
+    // The handler may destroy this button: take what it needs first.
+    auto handler = _o.onRelease;
+    if (handler) handler({name(), 0, event->scenePos()});
+}
+
+} // namespace platform

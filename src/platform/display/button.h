@@ -1,0 +1,63 @@
+#pragma once
+
+#include "widget.h"
+
+namespace platform {
+
+struct ButtonOptions {
+    QString name;
+    Parent parent;
+    Measure x = "center";
+    Measure y = "auto";
+    Measure width = "auto";  // "auto" fits the caption; square buttons are one frame square
+    Measure height = "auto"; // plain buttons are one frame high
+    qreal scale = 1;
+    QString caption;
+    int icon = 0;                       // icon number in the theme's icon sheet, 0 for none
+    std::optional<QColor> color;        // tint of the frames, or the fill of a shape button
+    std::optional<QColor> textColor;    // the theme's button text colour when absent
+    std::optional<QColor> pressedColor; // a shape button's fill while held
+    Border border;                      // a shape button's outline and corner radius
+    qreal fontSize = 0;                 // the theme's widget font size when 0
+    TextAlign textAlign = TextAlign::Center;
+    bool enabled = true;
+    WidgetHandler onPress;
+    WidgetHandler onRelease;
+    bool layout = true;
+    bool newLine = false;
+    qreal marginTop = 0;
+};
+
+// A button: plain (left, middle and right frames of the widget sheet), shape (a drawn rounded
+// rectangle in a colour) or square (one square frame with an icon, no caption drawn). It shows
+// its pressed look while held; its release handler runs when the finger that pressed it lifts,
+// wherever it lifts.
+class Button : public Widget {
+public:
+    // A button of a kind (Button, ShapeButton or SquareButton); the kit makes them.
+    Button(WidgetKit& kit, Kind kind, const ButtonOptions& options);
+
+    // True while a finger holds the button.
+    bool isPressed() const { return _pressed; }
+    // The icon number shown, 0 for none.
+    int icon() const { return _o.icon; }
+
+    void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
+
+protected:
+    QSizeF fit(std::optional<qreal> width, std::optional<qreal> height,
+               const QSizeF& parentInner) const override;
+    void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
+    void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
+
+private:
+    void paintPlain(QPainter* p, const QRectF& r);
+    void paintShape(QPainter* p, const QRectF& r);
+    void paintSquare(QPainter* p, const QRectF& r);
+    void paintContent(QPainter* p, const QRectF& r);
+
+    ButtonOptions _o;
+    bool _pressed = false;
+};
+
+} // namespace platform

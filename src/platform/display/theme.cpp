@@ -1,0 +1,74 @@
+#include "theme.h"
+
+#include "display.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+
+namespace platform {
+
+ThemeSheets::ThemeSheets(const Theme& theme, const QString& folder, const Display& display)
+    : _frameSize(theme.widgetFrameSize)
+    , _widgetSheetSize(theme.widgetSheetSize)
+    , _iconFrameSize(theme.iconFrameSize)
+    , _iconSheetSize(theme.iconSheetSize) {
+    auto load = [&](const QString& file) {
+        const QString path = QDir(folder).filePath(file);
+        QImage image = display.loadImage(path);
+        if (image.isNull())
+            _errors << QStringLiteral("theme image not found: %1").arg(display.imageFile(path));
+        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    };
+    _widgets = load(theme.widgetGraphics);
+    _icons = load(theme.iconGraphics);
+    _mask = load(theme.maskImage);
+    for (const QString& sound : theme.SoundFiles) {
+        QString path = QDir(folder).filePath(sound);
+        if (QDir::isRelativePath(path) && !display.resourceFolder().isEmpty())
+            path = QDir(display.resourceFolder()).filePath(path);
+        _sounds << (QFileInfo::exists(path) ? path : QString());
+    }
+}
+
+QPixmap ThemeSheets::cut(const QImage& sheet, int n, qreal frameSize, int sheetSize) {
+    if (sheet.isNull() || n < 1 || frameSize <= 0 || sheetSize <= 0) return {};
+    const int perRow = int(sheetSize / frameSize);
+    const qreal ratio = qreal(sheet.width()) / sheetSize;
+    const QRectF nominal(((n - 1) % perRow) * frameSize, ((n - 1) / perRow) * frameSize, frameSize,
+                         frameSize);
+    const QRect rect(QRectF(nominal.topLeft() * ratio, nominal.size() * ratio).toRect());
+    if (!sheet.rect().contains(rect)) return {};
+    return QPixmap::fromImage(sheet.copy(rect));
+}
+
+QPixmap ThemeSheets::frame(int n, const QColor& tint) const {
+    const QColor colour = tint.isValid() ? tint : QColor(Qt::white);
+    const auto key = qMakePair(n, colour.rgba());
+    if (auto it = _frames.constFind(key); it != _frames.constEnd()) return *it;
+    QPixmap pixmap = cut(_widgets, n, _frameSize, _widgetSheetSize);
+    if (!pixmap.isNull() && colour.rgb() != QColor(Qt::white).rgb()) {
+        // Multiply the colours by the tint, keeping the frame's own alpha.
+        const QImage original =
+            pixmap.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QImage tinted = original;
+        QPainter p(&tinted);
+        p.setCompositionMode(QPainter::CompositionMode_Multiply);
+        p.fillRect(tinted.rect(), QColor(colour.red(), colour.green(), colour.blue()));
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawImage(0, 0, original);
+        p.end();
+        pixmap = QPixmap::fromImage(tinted);
+    }
+    _frames.insert(key, pixmap);
+    return pixmap;
+}
+
+QPixmap ThemeSheets::icon(int n) const {
+    if (auto it = _iconCache.constFind(n); it != _iconCache.constEnd()) return *it;
+    QPixmap pixmap = cut(_icons, n, _iconFrameSize, _iconSheetSize);
+    _iconCache.insert(n, pixmap);
+    return pixmap;
+}
+
+} // namespace platform
