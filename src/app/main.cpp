@@ -5,9 +5,11 @@
 #include "platform/desktop_native.h"
 #include "platform/folders.h"
 #include "platform/http.h"
+#include "platform/position.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cstdio>
@@ -63,12 +65,24 @@ int main(int argc, char* argv[])
         return 2;
     }
 
+    // The device position; a relative NMEA file is looked up beside the settings file.
+    const QString positionFolder =
+        settingsPath.isEmpty() ? QDir::currentPath() : QFileInfo(settingsPath).absolutePath();
+    std::unique_ptr<platform::PositionSource> position =
+        platform::PositionSource::fromSetting(settings->positionSource, positionFolder, &error);
+    if (!position) {
+        std::fprintf(stderr, "tovrana: %s\n", qPrintable(error));
+        return 2;
+    }
+
     platform::RealClock clock;
     platform::Folders folders(QDir(documents).absolutePath(), platform::Folders::defaultResources(),
                               QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
                                   "/tovrana");
     platform::Http http;
     platform::DesktopNative native(folders, consoleAlert);
-    auto our = app::startUp({clock, folders, http, native}, std::move(*settings));
+    tov::Platform services{clock, folders, http, native};
+    services.position = position.get();
+    auto our = app::startUp(services, std::move(*settings));
     return qapp.exec();
 }

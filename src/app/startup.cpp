@@ -34,7 +34,12 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
 
     // 8-12. The file system and JSON come with the platform; then the constants and utilities.
     our.const_ = std::make_unique<tov::Constants>(our.settings);
+    // 9-10. The directory data, sharing the constants, and its rep search.
+    our.tov = std::make_unique<tov::Tov>(our);
+    our.tov->reps = std::make_unique<tov::Reps>(our);
     our.utils = std::make_unique<tov::Utils>(our);
+    // 15. Automatic location; nothing reads the position until a screen asks.
+    our.tov->location = std::make_unique<tov::Location>(our);
 
     // 16. Debug lines also go to "debug.log" (nothing is written at debug level 0).
     our.utils->debugToFile = true;
@@ -64,6 +69,11 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.const_->screen.content.top = 0 + our.titleBarHeight;
     // 40. Holds the event loop until the connection attempt ends.
     our.urldata->warnIfNoInternet();
+    // 41. The first directory requests; their answers arrive later through the processors.
+    our.tov->loadCompanies();
+    our.tov->loadCountries();
+    our.tov->loadStates();
+    our.tov->loadCities();
     return ctx;
 }
 

@@ -1,19 +1,26 @@
 #pragma once
 
 #include "constants.h"
+#include "location.h"
 #include "offline_marker.h"
+#include "reps.h"
 #include "settings.h"
+#include "tov.h"
 #include "utils/urldata/urldata.h"
 #include "utils/utils.h"
+#include "utils/watchers.h"
 
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "platform/native.h"
+#include "platform/position.h"
+#include "platform/timer.h"
 
 #include <QColor>
 #include <QStringList>
 
+#include <map>
 #include <memory>
 #include <random>
 
@@ -26,13 +33,15 @@ struct Platform {
     platform::Http& http;
     platform::NativeServices& native;
     bool inSimulator = false;
+    // The device position; without one, map views never get a position.
+    platform::PositionSource* position = nullptr;
 };
 
 // `our`: the app-wide context, made once by start-up and reachable from every module.
 struct AppContext {
     AppContext(Platform platform, AppSettings settings)
         : clock(platform.clock), fileSystem(platform.fileSystem), http(platform.http),
-          native(platform.native), settings(std::move(settings))
+          native(platform.native), position(platform.position), settings(std::move(settings))
     {
     }
     AppContext(const AppContext&) = delete;
@@ -43,6 +52,7 @@ struct AppContext {
     platform::Folders& fileSystem;
     platform::Http& http;
     platform::NativeServices& native;
+    platform::PositionSource* position;
     const AppSettings settings;
     // The app-wide dispatcher of named events.
     UrlDataDispatcher events;
@@ -78,9 +88,23 @@ struct AppContext {
     } reps;
 
     // The loaded modules, in the order start-up loads them.
+    std::unique_ptr<Tov> tov;
     std::unique_ptr<Utils> utils;
     std::unique_ptr<Constants> const_;
     std::unique_ptr<UrlData> urldata;
+
+    // The value watchers by tag: their timers, their previous tick's values, their stop flags.
+    std::map<QString, std::unique_ptr<platform::Timer>> changingValuesTimer;
+    std::map<QString, WatchRecord> previousWatchedValues;
+    std::map<QString, bool> cancelWatchForChangingValues;
+
+    // Automatic location: the hidden map view and its position timer while one reads, the
+    // last position record read from the view, and the fix (`long` is a keyword: `long_`).
+    std::unique_ptr<platform::MapView> map;
+    std::unique_ptr<platform::Timer> mapTimer;
+    std::optional<platform::UserLocation> loc;
+    std::optional<double> lat;
+    std::optional<double> long_;
 
     // Where the "Offline" marker shows; the widget building blocks once the display exists.
     OfflineMarker* offlineMarker = nullptr;

@@ -70,7 +70,13 @@ private slots:
         const QString uuidFile = documents + "/uuid.cache";
         const QStringList args{"--settings", settings, "--documents", documents};
 
-        QVERIFY(runApp(args, [&] { return QFile::exists(uuidFile); }));
+        // The first run asks for the companies, the countries and the states of "us".
+        QVERIFY(runApp(args, [&] { return directory.requests().size() >= 3; }));
+        QStringList paths;
+        for (const auto& r : directory.requests())
+            paths << r.toObject()["path"].toString();
+        QCOMPARE(paths, (QStringList{"/tov/api/companies", "/tov/api/location/country/list",
+                                     "/tov/api/location/country/us/state/list"}));
         const QByteArray first = readFile(uuidFile);
         QVERIFY2(QRegularExpression(
                      R"(^"[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}"$)")
@@ -102,6 +108,12 @@ private slots:
         QTest::newRow("no key") << "[api]\nbase=http://127.0.0.1:9/tov/api/\n" << "has no api/key";
         QTest::newRow("bad port") << "[api]\nbase=http://h/tov/api/\nkey=k\n[probe]\nport=x\n"
                                   << "probe/port";
+        QTest::newRow("unknown position source")
+            << "[api]\nbase=http://h/tov/api/\nkey=k\n[position]\nsource=gps\n"
+            << "position/source \"gps\"";
+        QTest::newRow("missing NMEA file")
+            << "[api]\nbase=http://h/tov/api/\nkey=k\n[position]\nsource=nmea:absent.nmea\n"
+            << "cannot read";
     }
     void badSettingsEndWithOneClearLine()
     {
@@ -111,10 +123,14 @@ private slots:
         const QString settings =
             content.isEmpty() ? dir.path() + "/absent.ini" : writeSettings(dir.path(), content);
         QProcess app;
+        // A runtime folder as a desktop session has, so that Qt itself prints nothing.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_RUNTIME_DIR", dir.path());
+        app.setProcessEnvironment(env);
         app.start(TOVRANA_APP_BIN, {"-platform", "offscreen", "--settings", settings, "--documents",
                                     dir.path() + "/docs"});
         QVERIFY(app.waitForFinished(10000));
-        QVERIFY(app.exitCode() != 0);
+        QCOMPARE(app.exitCode(), 2);
         const QStringList lines =
             QString::fromUtf8(app.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);

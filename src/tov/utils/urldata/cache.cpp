@@ -69,7 +69,8 @@ std::optional<QJsonValue> UrlData::cacheGet(const QString& name, CacheGetOptions
     return value;
 }
 
-std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name)
+std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name,
+                                   const std::optional<QByteArray>& text)
 {
     TOV_REQUIRE(!value.isUndefined() && !value.isNull() && value != QJsonValue(false),
                 "Need data to cache");
@@ -89,7 +90,7 @@ std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    file.write(platform::jsonEncode(value));
+    file.write(text ? *text : platform::jsonEncode(value));
     if (!file.commit())
         return false;
     platform::Folders::touch(path, our.clock.nowSeconds());

@@ -192,9 +192,10 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
     }
 
     if (!failed) {
-        cache(*answer, flatten(requested));
+        cache(*answer, flatten(requested), completion.body);
         UrlDataEvent got = event("got");
         got.data = *answer;
+        got.text = completion.body;
         our.utils->bugx("event info: running pre-processor for event: " + got.name);
         got = runProcessor(processor, std::move(got));
         our.utils->bugx("completed running pre-processor for event", {.level = 2});

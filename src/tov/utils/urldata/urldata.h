@@ -38,6 +38,9 @@ struct UrlDataEvent {
     std::optional<int> stale;
     std::optional<QJsonValue> error;
     UrlData* instance = nullptr;
+    // The JSON text of `data` as it arrived, on an answer: a processor that keeps the answer
+    // as it is can store this text instead of writing the value anew.
+    std::optional<QByteArray> text;
 };
 
 using UrlDataDispatcher = platform::Dispatcher<UrlDataEvent>;
@@ -116,8 +119,10 @@ public:
     // --- response cache and JSON files ---
     // The stored value of an entry; without force only while it is fresh.
     std::optional<QJsonValue> cacheGet(const QString& name, CacheGetOptions options = {});
-    // Stores a value as an entry: true stored, false not written, nothing when refused.
-    std::optional<bool> cache(const QJsonValue& value, const QString& name);
+    // Stores a value as an entry: true stored, false not written, nothing when refused. The
+    // value's JSON text, when the caller has it, is written as it is.
+    std::optional<bool> cache(const QJsonValue& value, const QString& name,
+                              const std::optional<QByteArray>& text = std::nullopt);
     // Removes an entry's file.
     bool cacheClear(const QString& name);
     // Removes every file of the documents folder.

@@ -1,0 +1,95 @@
+// The rep search's road for an answer of 10,000 reps: from the bytes the loopback directory
+// sends, through the URL data service's completion (decode, store under the URL) and the
+// search's processor (the list and the entry "reps_list"), against a bare QJsonDocument parse
+// of the same bytes. Prints "search/parse ratio: R" last.
+#include "support/app_fixture.h"
+#include "support/directory_process.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QJsonDocument>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+// The median time of a number of rounds, in milliseconds.
+template <class F> double medianOf(int rounds, F&& f) {
+    std::vector<double> times;
+    for (int i = 0; i < rounds; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication qapp(argc, argv);
+    constexpr int repCount = 10000;
+    DirectoryProcess directory;
+    if (!directory.start() || !directory.setRepCount(repCount)) {
+        std::fprintf(stderr, "bench_search: the loopback directory did not start\n");
+        return 1;
+    }
+
+    testing::AppFixture app(
+        testing::testSettings(directory.apiBase(), directory.key(), directory.port()));
+    platform::Http& http = app.http;
+    tov::UrlData& urldata = *app.our().urldata;
+    tov::Reps& reps = *app.our().tov->reps;
+
+    // One real answer of the directory, as the search would receive it.
+    const QString search = "search/company/<company:Beta%20Home%20%26%20Co.>/country/<country:us>"
+                           "/state/<state:AZ>";
+    const tov::ParsedPath parsed = urldata.getParsedPath(search);
+    platform::HttpCompletion completion;
+    QEventLoop wait;
+    http.get(urldata.s.baseHref + parsed.actual + urldata.getApiSecurityParams(),
+             [&](const platform::HttpCompletion& done) {
+                 completion = done;
+                 wait.quit();
+             });
+    wait.exec();
+    const QByteArray& bytes = completion.body;
+    if (completion.isError || QJsonDocument::fromJson(bytes).object().size() != repCount) {
+        std::fprintf(stderr, "bench_search: no answer of %d reps\n", repCount);
+        return 1;
+    }
+
+    const int rounds = 15;
+    qsizetype sink = 0;
+    const double road = medianOf(rounds, [&] {
+        urldata.gotUrlCallback(completion, reps.processor(), parsed);
+        sink += reps.list->size();
+    });
+    // The processor's share of the road: the list and the entry "reps_list".
+    tov::UrlDataEvent answer;
+    answer.data = QJsonDocument::fromJson(bytes).object();
+    answer.text = bytes;
+    const double processor =
+        medianOf(rounds, [&] { sink += reps.processor()(answer).data->toObject().size(); });
+    const double bare =
+        medianOf(rounds, [&] { sink += QJsonDocument::fromJson(bytes).object().size(); });
+    if (reps.list->size() != repCount ||
+        !urldata.cacheGet("reps_list", {.force = true}).has_value()) {
+        std::fprintf(stderr, "bench_search: the answer did not land\n");
+        return 1;
+    }
+
+    std::printf("answer: %lld bytes, %d reps (%lld)\n", qlonglong(bytes.size()), repCount,
+                qlonglong(sink));
+    std::printf("search road: %.2f ms (%.2f us per rep), bare parse: %.2f ms (%.2f us per rep), "
+                "median of %d\n",
+                road, road * 1000 / repCount, bare, bare * 1000 / repCount, rounds);
+    std::printf("of which the processor (list and \"reps_list\"): %.2f ms\n", processor);
+    std::printf("search/parse ratio: %.2f\n", road / bare);
+    return 0;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+// An app context that talks to the loopback directory, with the cache time that start-up sets
+// (1 second), and the API paths the directory has received.
+#include "support/app_fixture.h"
+#include "support/directory_process.h"
+
+#include <QJsonArray>
+#include <QStringList>
+
+#include <memory>
+
+// A run of the app on the directory; a documents folder given is that of an earlier run.
+inline std::unique_ptr<testing::AppFixture> appOn(DirectoryProcess& directory,
+                                                  const QString& documents = {}) {
+    auto f = std::make_unique<testing::AppFixture>(
+        testing::testSettings(directory.apiBase(), directory.key(), directory.port()), 0,
+        documents);
+    f->http.setTransferTimeoutMs(3000);
+    f->our().urldata->s.cacheTime = 1;
+    return f;
+}
+
+// The paths after "/tov/api/" that the directory received, still escaped, in order.
+inline QStringList apiPaths(DirectoryProcess& directory) {
+    QStringList paths;
+    for (const auto& request : directory.requests())
+        paths << request.toObject().value("path").toString().remove("/tov/api/");
+    return paths;
+}

@@ -1,0 +1,189 @@
+// The rep search against the loopback directory: escaped search paths, the reset before the
+// request, the list and the entry "reps_list", the no-reps flag, stored and stale copies, and
+// answers of a search that a newer one replaced.
+#include "directory_app.h"
+#include "event_log.h"
+
+#include "tov/errors.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString searchEvents = "search/company/*/country/*/state/*";
+
+void choose(tov::Tov& t, const QString& company, const QString& country, const QString& state) {
+    t.company(company);
+    t.country(country);
+    if (state.isEmpty())
+        t.clearStateInfo();
+    else
+        t.state(*t.stateNameFromAbbrev(state), state);
+}
+
+int answers(const EventLog& log) {
+    return int(log.names().filter(QRegularExpression("^urldata\\.(got|error)\\.search")).size());
+}
+
+QString companyOfFirstRep(const tov::Reps& reps) {
+    return reps.list.isEmpty() ? QString()
+                               : reps.list->begin()->toObject().value("parent_company").toString();
+}
+
+} // namespace
+
+class TestRepSearch : public QObject {
+    Q_OBJECT
+
+    DirectoryProcess directory;
+
+private slots:
+    void initTestCase() { QVERIFY(directory.start()); }
+    void init() { QVERIFY(directory.reset()); }
+
+    void theSearchPathCarriesEscapedValues_data() {
+        QTest::addColumn<QString>("company");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("escapedCompany");
+        QTest::newRow("letters and digits") << "Velmora7"
+                                            << "AZ"
+                                            << "search/company/Velmora7/country/us/state/AZ"
+                                            << "Velmora7";
+        QTest::newRow("blanks and punctuation")
+            << "Beta Home & Co."
+            << "AZ"
+            << "search/company/Beta%20Home%20%26%20Co./country/us/state/AZ"
+            << "Beta%20Home%20%26%20Co.";
+        QTest::newRow("a blank state after a clear")
+            << "Beta Home & Co."
+            << ""
+            << "search/company/Beta%20Home%20%26%20Co./country/us/state/"
+            << "Beta%20Home%20%26%20Co.";
+        QTest::newRow("an empty company") << ""
+                                          << "AZ"
+                                          << "search/company//country/us/state/AZ"
+                                          << "";
+        QTest::newRow("a path and a template in a name")
+            << "a/b<state:XX>"
+            << "AZ"
+            << "search/company/a%2Fb%3Cstate%3AXX%3E/country/us/state/AZ"
+            << "a%2Fb%3Cstate%3AXX%3E";
+    }
+    void theSearchPathCarriesEscapedValues() {
+        QFETCH(QString, company);
+        QFETCH(QString, state);
+        QFETCH(QString, path);
+        QFETCH(QString, escapedCompany);
+        auto f = appOn(directory);
+        tov::Tov& t = *f->our().tov;
+        choose(t, company, "us", state);
+        EventLog log(f->our(), {searchEvents});
+
+        t.reps->search();
+        QVERIFY(t.reps->list.isSet() && t.reps->list.isEmpty());
+        QCOMPARE(t.noreps, std::optional<bool>(false));
+        QTRY_COMPARE(answers(log), 1);
+        QCOMPARE(apiPaths(directory), QStringList{path});
+        QCOMPARE(log.events.first().vars->value("company"), escapedCompany);
+        QCOMPARE(log.events.first().vars->value("state"), state);
+    }
+
+    void anAnswerFillsTheListAndTheEntry() {
+        auto f = appOn(directory);
+        tov::Tov& t = *f->our().tov;
+        QVERIFY(t.reps->list.isUnset());
+        QVERIFY(!t.noreps);
+        choose(t, "Beta Home & Co.", "us", "AZ");
+        t.reps->search();
+        QTRY_VERIFY(!t.reps->list.isEmpty());
+        QCOMPARE(t.noreps, std::optional<bool>(false));
+        QCOMPARE(companyOfFirstRep(*t.reps), QString("Beta Home & Co."));
+        QCOMPARE(f->our().urldata->cacheGet("reps_list", {.force = true}),
+                 std::optional<QJsonValue>(*t.reps->list));
+
+        // Within the cache time the stored answer is there before search() returns.
+        t.reps->search();
+        QVERIFY(!t.reps->list.isEmpty());
+    }
+
+    void anEmptyAnswerSetsNorepsUntilTheNextSearch() {
+        auto f = appOn(directory);
+        tov::Tov& t = *f->our().tov;
+        choose(t, "Beta Home & Co.", "ca", "NU");
+        t.reps->search();
+        QTRY_COMPARE(t.noreps, std::optional<bool>(true));
+        QVERIFY(t.reps->list.isSet() && t.reps->list.isEmpty());
+        QCOMPARE(f->our().urldata->cacheGet("reps_list", {.force = true}),
+                 std::optional<QJsonValue>(QJsonObject()));
+
+        choose(t, "Beta Home & Co.", "ca", "ON");
+        t.reps->search();
+        QCOMPARE(t.noreps, std::optional<bool>(false));
+        QVERIFY(t.reps->list.isEmpty());
+        QTRY_VERIFY(!t.reps->list.isEmpty());
+        QCOMPARE(t.noreps, std::optional<bool>(false));
+    }
+
+    void aFailedSearchServesTheStoredCopyOnly_data() {
+        QTest::addColumn<bool>("storedCopy");
+        QTest::newRow("no stored copy") << false;
+        QTest::newRow("a stored copy") << true;
+    }
+    void aFailedSearchServesTheStoredCopyOnly() {
+        QFETCH(bool, storedCopy);
+        auto f = appOn(directory);
+        tov::Tov& t = *f->our().tov;
+        EventLog log(f->our(), {searchEvents});
+        choose(t, "Beta Home & Co.", "us", "AZ");
+        if (storedCopy) {
+            t.reps->search();
+            QTRY_COMPARE(answers(log), 1);
+            f->clock.advance(2000);
+        }
+        QVERIFY(directory.fault("search", "500"));
+        const int before = answers(log);
+        t.reps->search();
+        QVERIFY(t.reps->list.isEmpty());
+        QTRY_COMPARE(answers(log), before + (storedCopy ? 2 : 1));
+        QCOMPARE(t.reps->list.isEmpty(), !storedCopy);
+        QCOMPARE(t.noreps, std::optional<bool>(false));
+    }
+
+    void anAnswerOfAReplacedSearchIsDropped_data() {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<QString>("state");
+        QTest::newRow("reps") << "us"
+                              << "AZ";
+        QTest::newRow("no reps") << "ca"
+                                 << "NU";
+    }
+    void anAnswerOfAReplacedSearchIsDropped() {
+        QFETCH(QString, country);
+        QFETCH(QString, state);
+        auto f = appOn(directory);
+        tov::Tov& t = *f->our().tov;
+        EventLog log(f->our(), {searchEvents});
+        QVERIFY(directory.fault("search/company/Beta%20Home", "delay", 400));
+        choose(t, "Beta Home & Co.", country, state);
+        t.reps->search();
+        choose(t, "Alder Crest Wellness", "us", "TX");
+        t.reps->search();
+
+        QTRY_COMPARE(answers(log), 2);
+        QCOMPARE(log.events.last().vars->value("company"), QString("Beta%20Home%20%26%20Co."));
+        QCOMPARE(companyOfFirstRep(*t.reps), QString("Alder Crest Wellness"));
+        QCOMPARE(t.noreps, std::optional<bool>(false));
+        const auto stored = f->our().urldata->cacheGet("reps_list", {.force = true});
+        QCOMPARE(stored, std::optional<QJsonValue>(*t.reps->list));
+    }
+
+    void aSearchNeedsACompanyAndAState() {
+        auto f = appOn(directory);
+        QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError, f->our().tov->reps->search());
+        QVERIFY(f->our().tov->reps->list.isUnset());
+    }
+};
+
+QTEST_MAIN(TestRepSearch)
+#include "test_rep_search.moc"
