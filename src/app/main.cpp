@@ -3,6 +3,9 @@
 
 #include "platform/clock.h"
 #include "platform/desktop_native.h"
+#include "platform/display/alerts.h"
+#include "platform/display/display.h"
+#include "platform/display/test_driver.h"
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "platform/position.h"
@@ -16,14 +19,6 @@
 #include <optional>
 
 namespace {
-
-// Until the display draws alerts, they go to the console.
-void consoleAlert(const QString& title, const QString& text, const QStringList& buttons,
-                  platform::NativeServices::AlertCallback)
-{
-    std::fprintf(stderr, "alert: %s: %s [%s]\n", qPrintable(title), qPrintable(text),
-                 qPrintable(buttons.join("|")));
-}
 
 // The value of "--name VALUE" or "--name=VALUE", read before Qt starts so that a bad
 // settings file is reported even where no display can be opened.
@@ -80,9 +75,24 @@ int main(int argc, char* argv[])
                               QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
                                   "/tovrana");
     platform::Http http;
-    platform::DesktopNative native(folders, consoleAlert);
+    platform::Display display(clock, folders.resources());
+    platform::DisplayView view(display);
+    view.setWindowTitle("Tovrana App");
+    view.show();
+    platform::DisplayAlerts alerts(display);
+    platform::DesktopNative native(folders, [&alerts](const QString& title, const QString& text,
+                                                      const QStringList& buttons,
+                                                      platform::NativeServices::AlertCallback done) {
+        alerts.showAlert(title, text, buttons, std::move(done));
+    });
     tov::Platform services{clock, folders, http, native};
     services.position = position.get();
+    services.display = &display;
     auto our = app::startUp(services, std::move(*settings));
+
+    // "--screenshot FILE": saves the display once start-up has settled, then ends.
+    if (const auto screenshot = optionValue(argc, argv, "screenshot"))
+        platform::saveScreenshotLater(display, *screenshot, 2000,
+                                      [](bool ok) { QCoreApplication::exit(ok ? 0 : 1); });
     return qapp.exec();
 }

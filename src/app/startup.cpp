@@ -1,10 +1,19 @@
 #include "startup.h"
 
 #include "config.h"
+#include "theme_6.h"
+
+#include "tov/errors.h"
+
+#include "widgets/tab_bar.h"
+
+#include "platform/display/display.h"
 
 namespace app {
 
 using tov::AppContext;
+
+widgets::TabBar& tabBar(AppContext& our) { return static_cast<widgets::TabBar&>(*our.tabbar); }
 
 std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings settings,
                                     StartupSwitches switches)
@@ -19,6 +28,12 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.domapview = true;
     our.fake_lat = 33.736168;
     our.fake_long = -112.096305;
+
+    // 6. A rectangle twice the content size at the origin, below everything else.
+    if (our.display) {
+        const QRectF twice(0, 0, 2 * config::contentWidth, 2 * config::contentHeight);
+        our.display->newRect(our.display->layer(platform::Display::Layer::Base), twice);
+    }
 
     // 7. The settings.
     our.tovColorScheme = "white";
@@ -38,6 +53,12 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.tov = std::make_unique<tov::Tov>(our);
     our.tov->reps = std::make_unique<tov::Reps>(our);
     our.utils = std::make_unique<tov::Utils>(our);
+    // 13-14. The fade effect and the widget building blocks, which show the offline marker.
+    if (our.display)
+        our.toveffects = std::make_unique<tov::Effects>(*our.display);
+    our.tovwidgets = std::make_unique<tov::Widgets>(our);
+    if (our.display)
+        our.offlineMarker = our.tovwidgets.get();
     // 15. Automatic location; nothing reads the position until a screen asks.
     our.tov->location = std::make_unique<tov::Location>(our);
 
@@ -48,6 +69,15 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     // 18. The shared random generator, seeded from the clock in whole seconds.
     our.random.seed(std::mt19937::result_type(our.clock.nowSeconds()));
     our.random();
+
+    // 19-21. The stock widgets, the tab bar module and the scene manager, which purges a
+    // screen on every scene change.
+    if (our.display) {
+        our.stockWidgets = std::make_unique<platform::StockWidgets>(*our.display);
+        our.tabbar = std::make_unique<widgets::TabBar>(our);
+        our.sceneManager = std::make_unique<platform::SceneManager>(*our.display);
+        our.sceneManager->setPurgeOnSceneChange(true);
+    }
 
     // 22-23. The URL data service and the device identifier.
     our.urldata = std::make_unique<tov::UrlData>(our);
@@ -61,10 +91,22 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     // 26.
     if (switches.skipAppStart)
         return ctx;
+    TOV_REQUIRE(our.display, "Need a display to start the app on");
 
-    // 31-32.
+    // 27-31. Marketing, the colour schemes, the widget kit and `our.get`.
+    our.tovmarketing = std::make_unique<tov::Marketing>();
+    our.look = std::make_unique<tov::LookAndFeel>(our);
+    our.GUI = std::make_unique<platform::WidgetKit>(*our.display);
     our.GUIScale = 1;
+    // 32. From here on a stored answer is fresh for one second.
     our.urldata->s.cacheTime = 1;
+    // 33-37. The colour scheme, then the theme with its colour; only errors reach the console.
+    our.look->chooseColorScheme(our.tovColorScheme);
+    our.GUI->loadTheme(theme_6(our), "themes/" + our.tovThemeName + "/");
+    our.GUI->setThemeColor(our.tovThemeColor);
+    our.GUI->setLogLevel(1);
+    // 38. The main group lies above the views of all screens.
+    our.main.group = our.display->newGroup(our.display->layer(platform::Display::Layer::Main));
     // 39.
     our.const_->screen.content.top = 0 + our.titleBarHeight;
     // 40. Holds the event loop until the connection attempt ends.
@@ -74,6 +116,9 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.tov->loadCountries();
     our.tov->loadStates();
     our.tov->loadCities();
+    // 43-44. The tab bar, then its first tab, which shows the search screen.
+    tabBar(our).createTabBar();
+    tabBar(our).gotoDefault();
     return ctx;
 }
 

@@ -4,6 +4,10 @@
 
 #include <memory>
 
+namespace widgets {
+class TabBar;
+}
+
 namespace app {
 
 struct StartupSwitches {
@@ -16,5 +20,8 @@ struct StartupSwitches {
 // sends the first directory requests. Returns the context the event loop then runs on.
 std::unique_ptr<tov::AppContext> startUp(tov::Platform platform, tov::AppSettings settings,
                                          StartupSwitches switches = {});
+
+// The tab bar module that start-up made.
+widgets::TabBar& tabBar(tov::AppContext& our);
 
 } // namespace app

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "constants.h"
+#include "effects.h"
+#include "look_and_feel.h"
+#include "navigation.h"
+#include "widgets.h"
 #include "location.h"
 #include "offline_marker.h"
 #include "reps.h"
@@ -11,6 +15,9 @@
 #include "utils/watchers.h"
 
 #include "platform/clock.h"
+#include "platform/display/scene_manager.h"
+#include "platform/display/stock_widgets.h"
+#include "platform/display/widget_kit.h"
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "platform/native.h"
@@ -35,13 +42,19 @@ struct Platform {
     bool inSimulator = false;
     // The device position; without one, map views never get a position.
     platform::PositionSource* position = nullptr;
+    // The display the app draws on; start-up goes no further than its core modules without one.
+    platform::Display* display = nullptr;
 };
+
+// The module `tov.marketing`: loaded at start-up, read by nothing.
+struct Marketing {};
 
 // `our`: the app-wide context, made once by start-up and reachable from every module.
 struct AppContext {
     AppContext(Platform platform, AppSettings settings)
         : clock(platform.clock), fileSystem(platform.fileSystem), http(platform.http),
-          native(platform.native), position(platform.position), settings(std::move(settings))
+          native(platform.native), position(platform.position), display(platform.display),
+          settings(std::move(settings))
     {
     }
     AppContext(const AppContext&) = delete;
@@ -53,6 +66,7 @@ struct AppContext {
     platform::Http& http;
     platform::NativeServices& native;
     platform::PositionSource* position;
+    platform::Display* display;
     const AppSettings settings;
     // The app-wide dispatcher of named events.
     UrlDataDispatcher events;
@@ -106,8 +120,33 @@ struct AppContext {
     std::optional<double> lat;
     std::optional<double> long_;
 
-    // Where the "Offline" marker shows; the widget building blocks once the display exists.
+    // Where the "Offline" marker shows: the widget building blocks, or a test's stand-in.
     OfflineMarker* offlineMarker = nullptr;
+
+    // The display's side, made by start-up once a display is given.
+    std::unique_ptr<Effects> toveffects;
+    std::unique_ptr<Widgets> tovwidgets;
+    std::unique_ptr<platform::StockWidgets> stockWidgets;
+    std::unique_ptr<Navigation> tabbar;
+    std::unique_ptr<platform::SceneManager> sceneManager;
+    std::unique_ptr<Marketing> tovmarketing;
+    std::unique_ptr<LookAndFeel> look;
+    std::unique_ptr<platform::WidgetKit> GUI;
+    // The colour scheme's theme colour, list header text and list header background.
+    QColor tovThemeColor;
+    QColor tovThemeColorSep;
+    QColor tovThemeColorHead;
+    // The group above every screen's view: the tab bar and the app-wide chrome.
+    struct Main {
+        platform::Group* group = nullptr;
+    } main;
+    // The scene that back navigation returns to; unset on most screens.
+    std::optional<QString> backScene;
+    // The loading bar's animation while one runs.
+    std::unique_ptr<platform::Timer> tmpTimer;
+
+    // The widget the kit holds under a name, or nothing.
+    platform::Widget* get(const QString& name) const { return GUI ? GUI->find(name) : nullptr; }
 };
 
 } // namespace tov

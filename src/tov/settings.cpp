@@ -32,8 +32,12 @@ std::optional<AppSettings> AppSettings::load(const QString& path, QString* error
         return fail(QString("the settings file %1 is not a valid INI file").arg(path));
 
     AppSettings s;
+    // An INI value with commas reads back as a list: join it again.
     auto text = [&ini](const char* key, const QString& fallback = {}) {
-        return ini.value(key, fallback).toString().trimmed();
+        const QVariant value = ini.value(key, fallback);
+        if (value.typeId() == QMetaType::QStringList)
+            return value.toStringList().join(',').trimmed();
+        return value.toString().trimmed();
     };
     s.apiBase = text("api/base");
     s.apiUser = text("api/user", s.apiUser);

@@ -5,6 +5,7 @@
 #include "event_log.h"
 
 #include "app/startup.h"
+#include "platform/display/display.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -98,9 +99,11 @@ private slots:
         }
         platform::Http http;
         testing::RecordingNative native;
+        platform::Display display(clock, platform::Folders::defaultResources());
+        tov::Platform services{clock, folders, http, native};
+        services.display = &display;
         auto our = app::startUp(
-            {clock, folders, http, native},
-            testing::testSettings(directory.apiBase(), directory.key(), directory.port()));
+            services, testing::testSettings(directory.apiBase(), directory.key(), directory.port()));
         QVERIFY(!our->urldata->s.offlineMode);
 
         // Every answer lands in the module and as an entry before the requests are counted.
