@@ -56,6 +56,10 @@ struct TraceFrame {
     QString msg;
 };
 
+struct DestroyNamedWidgetsArgs {
+    std::optional<QStringList> names;
+};
+
 struct DebugLogContents {
     std::optional<QString> text;
     QString reason; // why the file could not be read, when it could not
@@ -123,6 +127,11 @@ public:
     static QByteArray utf8_encode(const QByteArray& latin1);
     // Prints a greeting to the console and answers true.
     static bool hello();
+
+    // Destroys the widgets held under the names, in list order; names no longer held are passed over.
+    void destroyNamedWidgets(const DestroyNamedWidgetsArgs& args);
+    // The position (from 1) of the first shown row of a list widget with that id, or nothing.
+    std::optional<int> findListItem(const QString& listName, const QString& id) const;
 
     // Case-insensitive order: by the bytes of the texts with A-Z lower-cased.
     static bool lessCaseInsensitive(const QString& a, const QString& b);

@@ -1,7 +1,10 @@
 // Value tests, sorted and shuffled lists.
 #include "utils.h"
 
+#include "tov/app_context.h"
 #include "tov/errors.h"
+
+#include "platform/display/list.h"
 
 #include <QDebug>
 
@@ -97,6 +100,29 @@ bool Utils::foreachSorted(const QJsonObject& table,
     for (const QString& key : getSortedKeys(table, std::move(compare)))
         visit(key, table.value(key));
     return true;
+}
+
+void Utils::destroyNamedWidgets(const DestroyNamedWidgetsArgs& args)
+{
+    TOV_REQUIRE(args.names.has_value(), "Need a list of widget names, like {\"WINDOW_MAIN\"}");
+    for (const QString& name : *args.names) {
+        if (!our.get(name))
+            continue;
+        bugx("destroying widget " + name);
+        our.GUI->destroy(name);
+    }
+}
+
+std::optional<int> Utils::findListItem(const QString& listName, const QString& id) const
+{
+    const auto* list = our.GUI ? our.GUI->get<platform::ListWidget>(listName) : nullptr;
+    if (!list || !list->rows())
+        return std::nullopt;
+    const auto& rows = list->rows()->rows;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].id == id)
+            return int(i) + 1;
+    return std::nullopt;
 }
 
 QByteArray Utils::utf8_encode(const QByteArray& latin1) { return QString::fromLatin1(latin1).toUtf8(); }
