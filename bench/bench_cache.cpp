@@ -1,6 +1,7 @@
 // Stores a search answer of 10,000 reps and serves it through cacheGet, against the same bytes
 // read and parsed by a bare QFile + QJsonDocument. Prints "cacheGet/parse ratio: R" last.
 #include "rep_answer.h"
+#include "timing.h"
 
 #include "app/startup.h"
 #include "platform/desktop_native.h"
@@ -14,25 +15,7 @@
 #include <cstdio>
 #include <vector>
 
-namespace {
-
-template <class F> double bestOf(int rounds, F&& f)
-{
-    std::vector<double> times;
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        times.push_back(double(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-} // namespace
-
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     QCoreApplication qapp(argc, argv);
     QTemporaryDir dir;
     platform::ManualClock clock;
@@ -48,21 +31,24 @@ int main(int argc, char* argv[])
     const QByteArray bytes = repAnswer(10000);
     const QJsonObject answer = QJsonDocument::fromJson(bytes).object();
     const QString entry = urldata.flatten("search/company/Velmora/country/us/state/AZ");
-    const double store = bestOf(5, [&] { urldata.cache(answer, entry); });
+    const double store = medianOf(5, [&] { urldata.cache(answer, entry); });
 
     const int rounds = 15;
     qsizetype sink = 0;
-    const double served = bestOf(rounds, [&] { sink += urldata.cacheGet(entry)->toObject().size(); });
+    const double served =
+        medianOf(rounds, [&] { sink += urldata.cacheGet(entry)->toObject().size(); });
     const QString path = folders.documentsPath(entry + ".cache");
-    const double bare = bestOf(rounds, [&] {
+    const double bare = medianOf(rounds, [&] {
         QFile file(path);
         file.open(QIODevice::ReadOnly);
         sink += QJsonDocument::fromJson(file.readAll()).object().size();
     });
 
-    std::printf("answer: %lld bytes, 10000 reps (%lld)\n", qlonglong(bytes.size()), qlonglong(sink));
+    std::printf("answer: %lld bytes, 10000 reps (%lld)\n", qlonglong(bytes.size()),
+                qlonglong(sink));
     std::printf("cache store: %.2f ms\n", store);
-    std::printf("cacheGet: %.2f ms, bare read + parse: %.2f ms (median of %d)\n", served, bare, rounds);
+    std::printf("cacheGet: %.2f ms, bare read + parse: %.2f ms (median of %d)\n", served, bare,
+                rounds);
     std::printf("cacheGet/parse ratio: %.2f\n", served / bare);
     return 0;
 }

@@ -4,8 +4,7 @@
 #include <QJsonObject>
 
 // A search answer of n reps, shaped as the directory sends it.
-inline QByteArray repAnswer(int n)
-{
+inline QByteArray repAnswer(int n) {
     static const char* roles[] = {"Featured City Advertiser", "Featured State Advertiser",
                                   "Featured Regional Advertiser", "Featured Company Advertiser",
                                   "Basic Listing"};
