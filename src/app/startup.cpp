@@ -116,6 +116,8 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.tov->loadCountries();
     our.tov->loadStates();
     our.tov->loadCities();
+    // 42. The hardware back key: quit on the search screen, else back as the back button goes.
+    our.utils->addHardwareBackKeyHandler();
     // 43-44. The tab bar, then its first tab, which shows the search screen.
     tabBar(our).createTabBar();
     tabBar(our).gotoDefault();

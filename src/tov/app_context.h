@@ -144,6 +144,8 @@ struct AppContext {
     std::optional<QString> backScene;
     // The loading bar's animation while one runs.
     std::unique_ptr<platform::Timer> tmpTimer;
+    // The web view that createWebView shows, until its close button or a screen removes it.
+    std::unique_ptr<platform::WebView> webViewObj;
 
     // The widget the kit holds under a name, or nothing.
     platform::Widget* get(const QString& name) const { return GUI ? GUI->find(name) : nullptr; }

@@ -48,6 +48,8 @@ public:
 
     // The title given (not drawn by themes without window frames).
     const QString& title() const { return _o.title; }
+    // The message as given, before wrapping.
+    const QString& message() const { return _o.caption; }
     // The message's lines as drawn.
     const QStringList& lines() const { return _lines; }
     // The number of buttons.

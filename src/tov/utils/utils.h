@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions.h"
+
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -136,9 +138,36 @@ public:
     // Case-insensitive order: by the bytes of the texts with A-Z lower-cased.
     static bool lessCaseInsensitive(const QString& a, const QString& b);
 
+    // --- device actions ---
+    // Opens an http or https link in the browser, after a "Please Confirm" dialog when asked;
+    // any other link counts as none and shows the "Oops" dialog.
+    void openInBrowser(const OpenInBrowserArgs& args);
+    // Opens the dialler on "tel:" and the number stripped to letters and digits.
+    bool callPhoneNumber(const PhoneArgs& args);
+    // Opens the text-message composer for the stripped number with the body.
+    bool sendTextMessage(const TextMessageArgs& args);
+    // Opens the mail composer with args after writing its defaults into it; an address that
+    // is not one address is refused and left empty.
+    bool sendEmail(EmailArgs& args);
+    // The same for a record that the caller does not keep.
+    bool sendEmail(EmailArgs&& args) { return sendEmail(args); }
+    // Downloads into the temporary folder under the file name's safe form, reporting phases.
+    void downloadFile(const DownloadFileArgs& args);
+    // Mails the debug log file to the developer's address.
+    void emailDebugLog();
+    // Shows a page in a web view with a loading bar and a close button "BUT_CLOSE".
+    void createWebView(const WebViewArgs& args);
+    // Installs the hardware back key handler; start-up calls it once.
+    void addHardwareBackKeyHandler();
+    // The name with "_" for every character but ASCII letters, digits, "-", "_" and a "."
+    // between two of those, so that it cannot leave the folder it is put in.
+    static QString safeFileName(const QString& name);
+
 private:
     std::vector<TraceFrame> stackList(std::vector<TraceFrame> known, int skipNative);
     void printToConsole(const QString& text) const;
+    void openLinkNow(const QString& url);
+    void backKeyReleased();
 
     AppContext& our;
     std::mt19937* _random;
