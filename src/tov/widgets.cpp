@@ -165,8 +165,11 @@ void Widgets::addConfirmationDialog(ConfirmationDialogOptions& o)
 
 void Widgets::requireBuilderOptions(const BuilderOptions& o) const
 {
+    // A null group or an empty window name is no group: the widget would land elsewhere.
+    const auto* group = std::get_if<platform::Group*>(&o.group);
+    const auto* window = std::get_if<QString>(&o.group);
     TOV_REQUIRE(!o.name.isEmpty(), "need a widget name");
-    TOV_REQUIRE(!std::holds_alternative<std::monostate>(o.group), "need a display group");
+    TOV_REQUIRE((group && *group) || (window && !window->isEmpty()), "need a display group");
     TOV_REQUIRE(o.caption.has_value(), "need a caption");
 }
 

@@ -1,6 +1,9 @@
 // The real executable, headless, against the loopback directory.
 #include "support/directory_process.h"
+#include "support/pixels.h"
 
+#include <QImage>
+#include <QImageReader>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
@@ -52,6 +55,37 @@ bool runApp(const QStringList& args, const std::function<bool()>& done, QByteArr
     return running && done();
 }
 
+// Runs the app to its end; gives its exit code, or -1 when it did not end within 20 s.
+int runToEnd(const QStringList& args)
+{
+    QProcess app;
+    app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
+    if (!app.waitForFinished(20000)) {
+        app.kill();
+        app.waitForFinished();
+        return -1;
+    }
+    return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
+}
+
+// The lightness (0..255) of a content point in a screenshot at scale 2.
+int lightnessAt(const QImage& shot, const QPointF& point)
+{
+    return shot.pixelColor((point * 2).toPoint()).lightness();
+}
+
+// The number of pixels in a rectangle of content points, in a screenshot at scale 2, that are
+// darker than `below`.
+int darkerThan(const QImage& shot, const QRectF& points, int below)
+{
+    const QRect area = QRectF(points.topLeft() * 2, points.size() * 2).toAlignedRect();
+    int count = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            count += shot.pixelColor(x, y).lightness() < below ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 class TestApp : public QObject {
@@ -98,6 +132,50 @@ private slots:
         QByteArray err;
         QVERIFY(runApp({"--settings", settings, "--documents", dir.path() + "/docs"},
                        [&] { return QFile::exists(dir.path() + "/docs/uuid.cache"); }, &err));
+    }
+
+    // "--screenshot FILE" saves the display at the window's scale once start-up has settled
+    // and ends the app. Offline, the marker shows at the top right and the alert in front.
+    void screenshotShowsTheBarAndTheOfflineChrome()
+    {
+        QTemporaryDir dir;
+        QImage shots[2];
+        for (const bool online : {true, false}) {
+            const QString folder = dir.path() + (online ? "/online" : "/offline");
+            QDir().mkpath(folder);
+            const QString settings =
+                writeSettings(folder, settingsFor(directory, online ? directory.port() : 9));
+            const QString file = folder + "/shot.png";
+            QCOMPARE(runToEnd({"--settings", settings, "--documents", folder + "/docs",
+                               "--screenshot", file}),
+                     0);
+            QCOMPARE(QImageReader(file).format(), QByteArray("png"));
+            shots[online] = QImage(file);
+            QCOMPARE(shots[online].size(), QSize(640, 960));
+        }
+        const QImage& online = shots[1];
+        const QImage& offline = shots[0];
+        const QColor green1(76, 217, 100), gray(142, 142, 147);
+
+        // Online: an empty screen over the bar, tab 1 marked (its label gray, the others green1).
+        QCOMPARE(lightnessAt(online, {10, 100}), 255);
+        QCOMPARE(darkerThan(online, QRectF(240, 0, 80, 35), 255), 0);
+        QVERIFY(testing::pixelsNear(online, QRectF(0, 465, 80, 15), 2, gray) > 20);
+        QCOMPARE(testing::pixelsNear(online, QRectF(0, 465, 80, 15), 2, green1), 0);
+        QVERIFY(testing::pixelsNear(online, QRectF(80, 465, 240, 15), 2, green1) > 60);
+
+        // Offline: the alert's veil darkens the screen; the marker's icon is darker still, at
+        // the top right only.
+        const int veiled = lightnessAt(offline, {10, 100});
+        QVERIFY2(veiled < 200, qPrintable(QString::number(veiled)));
+        QVERIFY(darkerThan(offline, QRectF(280, 0, 40, 35), veiled - 40) > 20);
+        QCOMPARE(darkerThan(offline, QRectF(200, 0, 80, 35), veiled - 40), 0);
+        // The alert's panel lies over the veil, its title in black and "OK" in green1.
+        const QRectF panel(30, 165, 260, 150);
+        QVERIFY(lightnessAt(offline, {40, 240}) > 240);
+        QVERIFY(darkerThan(offline, panel, 40) > 50);
+        QCOMPARE(darkerThan(online, panel, 40), 0);
+        QVERIFY(testing::pixelsNear(offline, panel, 2, green1) > 20);
     }
 
     void badSettingsEndWithOneClearLine_data()

@@ -1,0 +1,363 @@
+// The tab bar and back navigation on a started app, with test screens standing in for the
+// screens that are not built yet.
+#include "support/display_app.h"
+#include "support/pixels.h"
+#include "tov/console_capture.h"
+
+#include "tov/errors.h"
+#include "widgets/tab_bar.h"
+
+#include "platform/display/stock_widgets.h"
+
+#include <QtTest>
+
+namespace {
+
+const QColor green1(76, 217, 100);
+const QColor gray(142, 142, 147);
+
+// The message of the programming error that fn stops with; empty when it does not stop.
+QString requirement(const std::function<void()>& fn) {
+    try {
+        fn();
+    } catch (const tov::ProgrammingError& e) {
+        return e.message();
+    }
+    return {};
+}
+
+// Stand-ins for the screens: each logs its entries and exits. The results screen and the
+// profile set and clear `our.backScene` as theirs do (the profile once it is built, which
+// here is on entry unless `profileBuilt` is false).
+struct Screens {
+    explicit Screens(testing::DisplayApp& app) {
+        tov::AppContext& our = app.our();
+        for (const QString name :
+             {"scene.search", "scene.getlisted", "scene.social", "scene.settings",
+              "scene.search_results", "scene.user_profile", "scene.list.companies"})
+            our.sceneManager->registerScene(
+                name, {.enter =
+                           [this, &our, name](const platform::SceneEvent&) {
+                               log << "enter " + name;
+                               if (name == "scene.search_results") our.backScene = "scene.search";
+                               if (name == "scene.user_profile" && profileBuilt)
+                                   our.backScene = "scene.search_results";
+                           },
+                       .exit =
+                           [this, &our, name](const platform::SceneEvent&) {
+                               log << "exit " + name;
+                               if (name == "scene.search_results" || name == "scene.user_profile")
+                                   our.backScene.reset();
+                           }});
+    }
+    QStringList log;
+    bool profileBuilt = true;
+};
+
+// How the change under way shows: the new screen slides up from below, in from the right, or
+// there is no change.
+QString changeEffect(testing::DisplayApp& app) {
+    const platform::SceneManager& scenes = *app.our().sceneManager;
+    if (!scenes.isChanging()) return "none";
+    const QPointF at = scenes.view(scenes.currentScene())->pos();
+    if (at == QPointF(0, platform::Display::Height)) return "slideUp";
+    if (at == QPointF(platform::Display::Width, 0)) return "slideLeft";
+    return "other";
+}
+
+QString current(testing::DisplayApp& app) {
+    return app.our().sceneManager->currentScene();
+}
+int marked(testing::DisplayApp& app) {
+    return app.tabbar().bar()->selectedIndex();
+}
+
+// Goes through screens as a user would: "tab N" taps tab N, a scene name goes there through
+// gotoTabOrScene (as the pickers and the results are reached).
+bool walk(testing::DisplayApp& app, const QStringList& steps) {
+    // Start-up's own change to the search screen ends first.
+    if (!app.driver.waitForScene("scene.search")) return false;
+    for (const QString& step : steps) {
+        QString target = step;
+        if (step.startsWith("tab ")) {
+            const int tab = step.mid(4).toInt();
+            app.driver.tap(app.tabbar().bar()->tabRect(tab).center());
+            target = app.tabbar().bar()->tab(tab).id;
+        } else {
+            app.tabbar().gotoTabOrScene({step});
+        }
+        if (!app.driver.waitForScene(target)) return false;
+    }
+    return true;
+}
+
+// The rectangle of tab i's label, under its 34-point icon.
+QRectF labelRect(testing::DisplayApp& app, int i) {
+    const QRectF tab = app.tabbar().bar()->tabRect(i);
+    return QRectF(tab.left(), tab.top() + 37, tab.width(), tab.height() - 37);
+}
+
+} // namespace
+
+class TestTabBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void startUpMarksTheFirstTabAndShowsTheSearchScreen() {
+        testing::DisplayApp app;
+        QCOMPARE(changeEffect(app), QString("slideUp"));
+        platform::TabBar* bar = app.tabbar().bar();
+        QVERIFY(bar);
+        QCOMPARE(bar->parentItem(), app.our().main.group);
+        QCOMPARE(bar->sceneBoundingRect(), QRectF(0, 428, 320, 52));
+        QCOMPARE(marked(app), 1);
+        QCOMPARE(current(app), QString("scene.search"));
+        QVERIFY(!app.our().backScene);
+        const QStringList labels{"Search", "Free Listing", "Social", "Settings"};
+        const QStringList ids{"scene.search", "scene.getlisted", "scene.social", "scene.settings"};
+        const QStringList icons{"PL_Search", "PL_Add", "PL_Facebook", "PL_HorizSlider"};
+        QCOMPARE(bar->count(), 4);
+        for (int i = 1; i <= 4; ++i) {
+            const platform::Tab& tab = bar->tab(i);
+            QCOMPARE(tab.label, labels[i - 1]);
+            QCOMPARE(tab.id, ids[i - 1]);
+            QCOMPARE(tab.icon, "images/tabbar/normal_2x/" + icons[i - 1] + "_2x.png");
+            QCOMPARE(tab.iconSelected, "images/tabbar/selected_2x/" + icons[i - 1] + "_2x_Hit.png");
+            QCOMPARE(tab.iconSize, QSizeF(34, 34));
+            QCOMPARE(tab.fontSize, 10.0);
+            QVERIFY(tab.bold);
+        }
+    }
+
+    void aNewBarMarksNoTabUntilGotoDefault() {
+        testing::DisplayApp app;
+        Screens screens(app);
+        app.tabbar().gotoTabOrScene({"scene.settings"});
+        QVERIFY(app.driver.waitForScene("scene.settings"));
+        widgets::TabBar fresh(app.our());
+        QVERIFY(!fresh.bar());
+        fresh.gotoDefault(); // nothing to select yet
+        QCOMPARE(current(app), QString("scene.settings"));
+        fresh.createTabBar();
+        QCOMPARE(fresh.bar()->selectedIndex(), 0);
+        fresh.gotoDefault();
+        QCOMPARE(fresh.bar()->selectedIndex(), 1);
+        QCOMPARE(changeEffect(app), QString("slideUp"));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+    }
+
+    void tappingATabGoesToItsSceneSlidingUp_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("Free Listing") << 2 << "scene.getlisted";
+        QTest::newRow("Social") << 3 << "scene.social";
+        QTest::newRow("Settings") << 4 << "scene.settings";
+    }
+    void tappingATabGoesToItsSceneSlidingUp() {
+        QFETCH(int, tab);
+        QFETCH(QString, scene);
+        testing::DisplayApp app;
+        Screens screens(app);
+        app.driver.tap(app.tabbar().bar()->tabRect(tab).center());
+        QCOMPARE(marked(app), tab);
+        QCOMPARE(current(app), scene);
+        QCOMPARE(changeEffect(app), QString("slideUp"));
+        QVERIFY(app.driver.waitForScene(scene));
+        QCOMPARE(screens.log, (QStringList{"exit scene.search", "enter " + scene}));
+    }
+
+    // Where back leads from each screen, reached as a user reaches it.
+    void backLeadsByScreen_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<bool>("profileBuilt");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<int>("tab");           // marked after going back
+        QTest::addColumn<QString>("backScene"); // after going back; "-" for unset
+        QTest::newRow("results") << QStringList{"scene.search_results"} << true << "scene.search"
+                                 << "slideUp" << 1 << "-";
+        QTest::newRow("built profile") << QStringList{"scene.search_results", "scene.user_profile"}
+                                       << true << "scene.search_results"
+                                       << "slideLeft" << 1 << "scene.search";
+        QTest::newRow("profile before its picture")
+            << QStringList{"scene.search_results", "scene.user_profile"} << false << "scene.search"
+            << "slideUp" << 1 << "-";
+        QTest::newRow("picker") << QStringList{"scene.list.companies"} << true << "scene.search"
+                                << "slideUp" << 1 << "-";
+        QTest::newRow("settings tab") << QStringList{"tab 4"} << true << "scene.search"
+                                      << "slideUp" << 1 << "-";
+        QTest::newRow("profile from another tab")
+            << QStringList{"tab 3", "scene.search_results", "scene.user_profile"} << true
+            << "scene.search_results"
+            << "slideLeft" << 3 << "scene.search";
+        QTest::newRow("search screen") << QStringList{} << true << "scene.search"
+                                       << "none" << 1 << "-";
+    }
+    void backLeadsByScreen() {
+        QFETCH(QStringList, steps);
+        QFETCH(bool, profileBuilt);
+        QFETCH(QString, target);
+        QFETCH(QString, effect);
+        QFETCH(int, tab);
+        QFETCH(QString, backScene);
+        testing::DisplayApp app;
+        Screens screens(app);
+        screens.profileBuilt = profileBuilt;
+        QVERIFY(walk(app, steps));
+        const QString from = current(app);
+        screens.log.clear();
+
+        app.tabbar().goBack();
+        QCOMPARE(current(app), target);
+        QCOMPARE(changeEffect(app), effect);
+        QVERIFY(app.driver.waitForScene(target));
+        QCOMPARE(marked(app), tab);
+        QCOMPARE(app.our().backScene.value_or("-"), backScene);
+        if (effect == "none")
+            QVERIFY(screens.log.isEmpty());
+        else
+            QCOMPARE(screens.log, (QStringList{"exit " + from, "enter " + target}));
+    }
+
+    void aSecondBackFromTheProfileReachesTheSearchScreen() {
+        testing::DisplayApp app;
+        Screens screens(app);
+        QVERIFY(walk(app, {"scene.search_results", "scene.user_profile"}));
+        app.tabbar().goBack();
+        QVERIFY(app.driver.waitForScene("scene.search_results"));
+        app.tabbar().goBack();
+        QCOMPARE(changeEffect(app), QString("slideUp"));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(!app.our().backScene);
+    }
+
+    // Back from a picker selects tab 1 from code although it is marked already, so its press
+    // action runs and the search screen comes back.
+    void backFromAPickerSelectsTheMarkedFirstTab() {
+        testing::DisplayApp app;
+        Screens screens(app);
+        QVERIFY(walk(app, {"scene.list.companies"}));
+        QCOMPARE(marked(app), 1);
+        app.tabbar().goBack();
+        QCOMPARE(current(app), QString("scene.search"));
+        QCOMPARE(changeEffect(app), QString("slideUp"));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        QCOMPARE(marked(app), 1);
+        QCOMPARE(screens.log.filter("enter scene.search").size(), 1);
+    }
+
+    void gotoTabOrScene_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("scene"); // "-": none given
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("effect");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("a scene without a tab") << QStringList{} << "scene.search_results"
+                                               << "scene.search_results"
+                                               << "slideLeft" << 1;
+        QTest::newRow("a tab's scene") << QStringList{} << "scene.settings"
+                                       << "scene.settings"
+                                       << "slideUp" << 4;
+        QTest::newRow("the tab scene shown") << QStringList{"tab 3"} << "scene.social"
+                                             << "scene.social"
+                                             << "none" << 3;
+        QTest::newRow("no scene: the previous one") << QStringList{"tab 4"} << "-"
+                                                    << "scene.search"
+                                                    << "slideLeft" << 4;
+    }
+    void gotoTabOrScene() {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, scene);
+        QFETCH(QString, target);
+        QFETCH(QString, effect);
+        QFETCH(int, tab);
+        testing::DisplayApp app;
+        Screens screens(app);
+        QVERIFY(walk(app, steps));
+        app.our().utils_debug_level = 1;
+        ConsoleCapture console;
+        app.tabbar().gotoTabOrScene(scene == "-" ? widgets::SceneArgs{}
+                                                 : widgets::SceneArgs{scene});
+        QCOMPARE(current(app), target);
+        QCOMPARE(changeEffect(app), effect);
+        QVERIFY(app.driver.waitForScene(target));
+        QCOMPARE(marked(app), tab);
+        QCOMPARE(console.lines.filter("tried to go the current scene!?").size(),
+                 effect == "none" ? 1 : 0);
+    }
+
+    void findTabIdFromSceneName_data() {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("tab"); // 0: none
+        QTest::newRow("search") << "scene.search" << 1;
+        QTest::newRow("free listing") << "scene.getlisted" << 2;
+        QTest::newRow("social") << "scene.social" << 3;
+        QTest::newRow("settings") << "scene.settings" << 4;
+        QTest::newRow("a picker") << "scene.list.companies" << 0;
+        QTest::newRow("the results") << "scene.search_results" << 0;
+        QTest::newRow("empty") << "" << 0;
+    }
+    void findTabIdFromSceneName() {
+        QFETCH(QString, scene);
+        QFETCH(int, tab);
+        testing::DisplayApp app;
+        QCOMPARE(app.tabbar().findTabIdFromSceneName(widgets::SceneArgs{scene}),
+                 tab ? std::optional<int>(tab) : std::nullopt);
+    }
+
+    void findTabIdFromSceneNameNeedsItsArguments() {
+        testing::DisplayApp app;
+        QCOMPARE(requirement([&] { app.tabbar().findTabIdFromSceneName(std::nullopt); }),
+                 QString("need args"));
+        QCOMPARE(requirement([&] { app.tabbar().findTabIdFromSceneName(widgets::SceneArgs{}); }),
+                 QString("need a scene name"));
+    }
+
+    // The marked tab's label is gray, the others green1, as drawn.
+    void labelsShowWhichTabIsMarked() {
+        testing::DisplayApp app;
+        Screens screens(app);
+        for (int i = 1; i <= 4; ++i) {
+            QCOMPARE(app.tabbar().bar()->tab(i).labelColor, green1);
+            QCOMPARE(app.tabbar().bar()->tab(i).labelColorSelected, gray);
+        }
+        for (int tapped : {1, 3}) {
+            if (tapped != 1) QVERIFY(walk(app, {"tab " + QString::number(tapped)}));
+            const QImage image = app.display.render(2);
+            for (int i = 1; i <= 4; ++i) {
+                const QRectF label = labelRect(app, i);
+                const QColor shown = i == tapped ? gray : green1;
+                const QColor other = i == tapped ? green1 : gray;
+                QVERIFY2(testing::pixelsNear(image, label, 2, shown) > 20,
+                         qPrintable(QString("tab %1").arg(i)));
+                QCOMPARE(testing::pixelsNear(image, label, 2, other), 0);
+            }
+        }
+    }
+
+    void screenshotsOfTheBar_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("scale 1") << 1.0;
+        QTest::newRow("scale 2") << 2.0;
+    }
+    void screenshotsOfTheBar() {
+        QFETCH(qreal, scale);
+        testing::DisplayApp app(testing::testSettings(), {}, scale);
+        Screens screens(app);
+        QVERIFY(walk(app, {"tab 2"}));
+        const QString name = QString("tab_bar@%1x.png").arg(scale);
+        const QString path = app.driver.screenshot(name, scale);
+        QVERIFY(!path.isEmpty());
+        const QImage shot(path);
+        QCOMPARE(shot.size(), QSize(qRound(320 * scale), qRound(480 * scale)));
+        // The bar alone, for a closer look.
+        const QString folder = QFileInfo(path).absolutePath();
+        QVERIFY(testing::crop(shot, QRectF(0, 428, 320, 52), scale)
+                    .save(folder + QString("/tab_bar_only@%1x.png").arg(scale)));
+    }
+};
+
+QTEST_MAIN(TestTabBar)
+#include "test_tab_bar.moc"
