@@ -22,23 +22,19 @@ namespace {
 
 // The value of "--name VALUE" or "--name=VALUE", read before Qt starts so that a bad
 // settings file is reported even where no display can be opened.
-std::optional<QString> optionValue(int argc, char* argv[], const char* name)
-{
+std::optional<QString> optionValue(int argc, char* argv[], const char* name) {
     const QByteArray flag = QByteArray("--") + name;
     for (int i = 1; i < argc; ++i) {
         const QByteArray arg(argv[i]);
-        if (arg == flag && i + 1 < argc)
-            return QString::fromLocal8Bit(argv[i + 1]);
-        if (arg.startsWith(flag + "="))
-            return QString::fromLocal8Bit(arg.mid(flag.size() + 1));
+        if (arg == flag && i + 1 < argc) return QString::fromLocal8Bit(argv[i + 1]);
+        if (arg.startsWith(flag + "=")) return QString::fromLocal8Bit(arg.mid(flag.size() + 1));
     }
     return std::nullopt;
 }
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     const QString settingsPath =
         optionValue(argc, argv, "settings").value_or(qEnvironmentVariable("TOVRANA_SETTINGS"));
     QString error;
@@ -80,11 +76,11 @@ int main(int argc, char* argv[])
     view.setWindowTitle("Tovrana App");
     view.show();
     platform::DisplayAlerts alerts(display);
-    platform::DesktopNative native(folders, [&alerts](const QString& title, const QString& text,
-                                                      const QStringList& buttons,
-                                                      platform::NativeServices::AlertCallback done) {
-        alerts.showAlert(title, text, buttons, std::move(done));
-    });
+    platform::DesktopNative native(
+        folders, [&alerts](const QString& title, const QString& text, const QStringList& buttons,
+                           platform::NativeServices::AlertCallback done) {
+            alerts.showAlert(title, text, buttons, std::move(done));
+        });
     tov::Platform services{clock, folders, http, native};
     services.position = position.get();
     services.display = &display;

@@ -13,11 +13,12 @@ namespace app {
 
 using tov::AppContext;
 
-widgets::TabBar& tabBar(AppContext& our) { return static_cast<widgets::TabBar&>(*our.tabbar); }
+widgets::TabBar& tabBar(AppContext& our) {
+    return static_cast<widgets::TabBar&>(*our.tabbar);
+}
 
 std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings settings,
-                                    StartupSwitches switches)
-{
+                                    StartupSwitches switches) {
     // 1. The desktop has no status bar to hide.
     // 2. Create `our`.
     auto ctx = std::make_unique<AppContext>(platform, std::move(settings));
@@ -53,12 +54,9 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.tov = std::make_unique<tov::Tov>(our);
     our.tov->reps = std::make_unique<tov::Reps>(our);
     our.utils = std::make_unique<tov::Utils>(our);
-    // 13-14. The fade effect and the widget building blocks, which show the offline marker.
-    if (our.display)
-        our.toveffects = std::make_unique<tov::Effects>(*our.display);
+    // 13-14. The fade effect and the widget building blocks.
+    if (our.display) our.toveffects = std::make_unique<tov::Effects>(*our.display);
     our.tovwidgets = std::make_unique<tov::Widgets>(our);
-    if (our.display)
-        our.offlineMarker = our.tovwidgets.get();
     // 15. Automatic location; nothing reads the position until a screen asks.
     our.tov->location = std::make_unique<tov::Location>(our);
 
@@ -89,14 +87,15 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.reps.current = {};
 
     // 26.
-    if (switches.skipAppStart)
-        return ctx;
+    if (switches.skipAppStart) return ctx;
     TOV_REQUIRE(our.display, "Need a display to start the app on");
 
     // 27-31. Marketing, the colour schemes, the widget kit and `our.get`.
     our.tovmarketing = std::make_unique<tov::Marketing>();
     our.look = std::make_unique<tov::LookAndFeel>(our);
     our.GUI = std::make_unique<platform::WidgetKit>(*our.display);
+    // The offline marker is a widget: it can show from here on.
+    our.offlineMarker = our.tovwidgets.get();
     our.GUIScale = 1;
     // 32. From here on a stored answer is fresh for one second.
     our.urldata->s.cacheTime = 1;

@@ -4,8 +4,7 @@
 
 namespace app {
 
-platform::Theme theme_6(const tov::AppContext& our)
-{
+platform::Theme theme_6(const tov::AppContext& our) {
     const QColor green1 = our.const_->colors.green1;
     platform::Theme t;
 
@@ -64,8 +63,7 @@ platform::Theme theme_6(const tov::AppContext& our)
     return t;
 }
 
-platform::Theme theme_7(const tov::AppContext& our)
-{
+platform::Theme theme_7(const tov::AppContext& our) {
     platform::Theme t = theme_6(our);
     t.WindowFontSize = 18;
     t.WindowFrameAlpha = 1;

@@ -14,16 +14,13 @@ template <class Event> class Dispatcher {
 public:
     using Listener = std::function<void(const Event&)>;
 
-    void listen(const QString& name, Listener listener)
-    {
+    void listen(const QString& name, Listener listener) {
         _listeners[name].push_back(std::move(listener));
     }
 
-    void dispatch(const Event& event) const
-    {
+    void dispatch(const Event& event) const {
         auto it = _listeners.constFind(event.name);
-        if (it == _listeners.constEnd())
-            return;
+        if (it == _listeners.constEnd()) return;
         // A listener may register further listeners while it runs.
         const std::vector<Listener> listeners = *it;
         for (const auto& listener : listeners)

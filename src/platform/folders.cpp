@@ -14,45 +14,37 @@
 namespace platform {
 
 Folders::Folders(QString documents, QString resources, QString temporary)
-    : _documents(std::move(documents)), _resources(std::move(resources)),
-      _temporary(std::move(temporary))
-{
+    : _documents(std::move(documents))
+    , _resources(std::move(resources))
+    , _temporary(std::move(temporary)) {
     QDir().mkpath(_documents);
     QDir().mkpath(_temporary);
 }
 
-QString Folders::defaultDocuments()
-{
+QString Folders::defaultDocuments() {
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/documents";
 }
 
-QString Folders::defaultResources()
-{
+QString Folders::defaultResources() {
     const QString beside = QCoreApplication::applicationDirPath() + "/../share/tovrana";
-    if (QFileInfo::exists(beside))
-        return QDir(beside).canonicalPath();
+    if (QFileInfo::exists(beside)) return QDir(beside).canonicalPath();
     return QString::fromUtf8(TOVRANA_RESOURCE_DIR);
 }
 
-qint64 Folders::fileTime(const QString& path)
-{
+qint64 Folders::fileTime(const QString& path) {
     const QFileInfo info(path);
-    if (!info.exists())
-        return -1;
+    if (!info.exists()) return -1;
     return info.lastModified().toSecsSinceEpoch();
 }
 
-bool Folders::touch(const QString& path, qint64 seconds)
-{
+bool Folders::touch(const QString& path, qint64 seconds) {
     QFile file(path);
-    if (!file.open(QIODevice::ReadWrite))
-        return false;
+    if (!file.open(QIODevice::ReadWrite)) return false;
     return file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds),
                             QFileDevice::FileModificationTime);
 }
 
-QStringList Folders::list(const QString& folder)
-{
+QStringList Folders::list(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
 }
 

@@ -13,7 +13,8 @@ public:
 
     // The app-private documents folder: AppDataLocation + "/documents".
     static QString defaultDocuments();
-    // The resources shipped with the app: beside the executable when installed, else the source tree.
+    // The resources shipped with the app: beside the executable when installed, else the source
+    // tree.
     static QString defaultResources();
 
     const QString& documents() const { return _documents; }

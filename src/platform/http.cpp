@@ -8,10 +8,11 @@
 
 namespace platform {
 
-Http::Http(QObject* parent) : QObject(parent), _manager(new QNetworkAccessManager(this)) {}
+Http::Http(QObject* parent)
+    : QObject(parent)
+    , _manager(new QNetworkAccessManager(this)) {}
 
-void Http::get(const QString& url, std::function<void(const HttpCompletion&)> done)
-{
+void Http::get(const QString& url, std::function<void(const HttpCompletion&)> done) {
     // TolerantMode keeps the escapes as written; the completion reports the string itself.
     QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode));
     request.setTransferTimeout(_timeoutMs);
@@ -31,8 +32,7 @@ void Http::get(const QString& url, std::function<void(const HttpCompletion&)> do
     });
 }
 
-bool probeConnection(const QString& host, quint16 port, int timeoutMs)
-{
+bool probeConnection(const QString& host, quint16 port, int timeoutMs) {
     QTcpSocket socket;
     socket.connectToHost(host, port);
     const bool connected = socket.waitForConnected(timeoutMs);

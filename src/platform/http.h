@@ -12,9 +12,9 @@ namespace platform {
 
 // What the platform hands a request's callback, once per request, also when it fails.
 struct HttpCompletion {
-    QString url;       // the URL exactly as it was sent, query included
-    QByteArray body;   // the response text (may be empty)
-    int status = 0;    // the HTTP status; 0 when no answer arrived
+    QString url;          // the URL exactly as it was sent, query included
+    QByteArray body;      // the response text (may be empty)
+    int status = 0;       // the HTTP status; 0 when no answer arrived
     bool isError = false; // no answer, or a transport failure
     QString errorText;
 };

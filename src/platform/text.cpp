@@ -6,18 +6,20 @@
 
 namespace platform {
 
-QString md5Hex(const QString& text)
-{
+QString md5Hex(const QString& text) {
     return QString::fromLatin1(
         QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Md5).toHex());
 }
 
-QString uuid4() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper(); }
+QString uuid4() {
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+}
 
-QString urlEscape(const QString& text) { return QString::fromLatin1(QUrl::toPercentEncoding(text)); }
+QString urlEscape(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
 
-QStringList splitLiteral(const QString& text, const QString& separator)
-{
+QStringList splitLiteral(const QString& text, const QString& separator) {
     return text.split(separator, Qt::KeepEmptyParts);
 }
 

@@ -3,49 +3,40 @@
 namespace platform {
 
 Timer::Timer(Clock& clock, int delayMs, int iterations, Tick tick)
-    : _clock(clock), _delay(qMax(0, delayMs)), _iterations(qMax(0, iterations)),
-      _tick(std::move(tick))
-{
+    : _clock(clock)
+    , _delay(qMax(0, delayMs))
+    , _iterations(qMax(0, iterations))
+    , _tick(std::move(tick)) {
     arm(_delay);
 }
 
-Timer::~Timer()
-{
+Timer::~Timer() {
     *_alive = false;
-    if (_scheduled)
-        _clock.cancel(_scheduled);
+    if (_scheduled) _clock.cancel(_scheduled);
 }
 
-void Timer::arm(qint64 delayMs)
-{
+void Timer::arm(qint64 delayMs) {
     _dueAt = _clock.nowMs() + delayMs;
     std::weak_ptr<bool> alive = _alive;
     _scheduled = _clock.schedule(delayMs, [this, alive] {
-        if (auto a = alive.lock(); a && *a)
-            fire();
+        if (auto a = alive.lock(); a && *a) fire();
     });
 }
 
-void Timer::fire()
-{
+void Timer::fire() {
     _scheduled = 0;
-    if (_state != State::Running)
-        return;
+    if (_state != State::Running) return;
     ++_count;
-    if (_iterations > 0 && _count >= _iterations)
-        _state = State::Ended;
+    if (_iterations > 0 && _count >= _iterations) _state = State::Ended;
     auto alive = _alive;
     // Copy the tick: it may cancel or destroy this timer while it runs.
     Tick tick = _tick;
     tick(_count);
-    if (*alive && _state == State::Running && !_scheduled)
-        arm(_delay);
+    if (*alive && _state == State::Running && !_scheduled) arm(_delay);
 }
 
-void Timer::pause()
-{
-    if (_state != State::Running)
-        return;
+void Timer::pause() {
+    if (_state != State::Running) return;
     _state = State::Paused;
     if (_scheduled) {
         _remaining = qMax<qint64>(0, _dueAt - _clock.nowMs());
@@ -56,18 +47,14 @@ void Timer::pause()
     }
 }
 
-void Timer::resume()
-{
-    if (_state != State::Paused)
-        return;
+void Timer::resume() {
+    if (_state != State::Paused) return;
     _state = State::Running;
     arm(_remaining);
 }
 
-void Timer::cancel()
-{
-    if (_state == State::Ended)
-        return;
+void Timer::cancel() {
+    if (_state == State::Ended) return;
     _state = State::Ended;
     if (_scheduled) {
         _clock.cancel(_scheduled);

@@ -2,10 +2,9 @@
 
 #include "constants.h"
 #include "effects.h"
+#include "location.h"
 #include "look_and_feel.h"
 #include "navigation.h"
-#include "widgets.h"
-#include "location.h"
 #include "offline_marker.h"
 #include "reps.h"
 #include "settings.h"
@@ -13,6 +12,7 @@
 #include "utils/urldata/urldata.h"
 #include "utils/utils.h"
 #include "utils/watchers.h"
+#include "widgets.h"
 
 #include "platform/clock.h"
 #include "platform/display/scene_manager.h"
@@ -52,11 +52,13 @@ struct Marketing {};
 // `our`: the app-wide context, made once by start-up and reachable from every module.
 struct AppContext {
     AppContext(Platform platform, AppSettings settings)
-        : clock(platform.clock), fileSystem(platform.fileSystem), http(platform.http),
-          native(platform.native), position(platform.position), display(platform.display),
-          settings(std::move(settings))
-    {
-    }
+        : clock(platform.clock)
+        , fileSystem(platform.fileSystem)
+        , http(platform.http)
+        , native(platform.native)
+        , position(platform.position)
+        , display(platform.display)
+        , settings(std::move(settings)) {}
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 

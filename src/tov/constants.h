@@ -92,6 +92,8 @@ struct Constants {
 };
 
 // The system font that every widget and list row uses.
-inline const char* systemFontFamily() { return "DejaVu Sans"; }
+inline const char* systemFontFamily() {
+    return "DejaVu Sans";
+}
 
 } // namespace tov

@@ -23,7 +23,8 @@ struct FadeOptions {
 // Visual effects on display objects.
 class Effects {
 public:
-    explicit Effects(platform::Display& display) : _display(display) {}
+    explicit Effects(platform::Display& display)
+        : _display(display) {}
 
     // Pulses the item's alpha between alphaLow and alphaHigh without end, one leg at a time.
     void fade(FadeOptions options);

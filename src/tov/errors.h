@@ -1,7 +1,7 @@
 #pragma once
 
-#include <stdexcept>
 #include <QString>
+#include <stdexcept>
 
 namespace tov {
 
@@ -18,6 +18,5 @@ public:
 
 #define TOV_REQUIRE(cond, message)                                                                 \
     do {                                                                                           \
-        if (!(cond))                                                                               \
-            throw ::tov::ProgrammingError(message);                                                \
+        if (!(cond)) throw ::tov::ProgrammingError(message);                                       \
     } while (false)

@@ -23,12 +23,10 @@ const Scheme schemes[] = {
 
 } // namespace
 
-void LookAndFeel::chooseColorScheme(const std::optional<QString>& name)
-{
+void LookAndFeel::chooseColorScheme(const std::optional<QString>& name) {
     our.utils->bugx("color scheme " + name.value_or("nil") + " specified");
     for (const Scheme& scheme : schemes) {
-        if (name != QString::fromLatin1(scheme.name))
-            continue;
+        if (name != QString::fromLatin1(scheme.name)) continue;
         our.tovThemeColor = scheme.themeColor;
         our.tovThemeColorSep = scheme.separator;
         our.tovThemeColorHead = scheme.head;

@@ -11,7 +11,8 @@ struct AppContext;
 // The colour schemes: each names the theme colour and the colours of list header rows.
 class LookAndFeel {
 public:
-    explicit LookAndFeel(AppContext& our) : our(our) {}
+    explicit LookAndFeel(AppContext& our)
+        : our(our) {}
 
     // Applies one of "white", "pink", "teal", "green", "purple"; any other name changes nothing.
     void chooseColorScheme(const std::optional<QString>& name);

@@ -6,19 +6,16 @@
 namespace tov {
 
 namespace {
-QString withoutTrailingSlash(QString text)
-{
+QString withoutTrailingSlash(QString text) {
     while (text.endsWith('/'))
         text.chop(1);
     return text;
 }
 } // namespace
 
-std::optional<AppSettings> AppSettings::load(const QString& path, QString* error)
-{
+std::optional<AppSettings> AppSettings::load(const QString& path, QString* error) {
     auto fail = [error](const QString& why) {
-        if (error)
-            *error = why;
+        if (error) *error = why;
         return std::nullopt;
     };
     if (path.isEmpty())
@@ -57,12 +54,9 @@ std::optional<AppSettings> AppSettings::load(const QString& path, QString* error
         return fail(QString("probe/port in %1 is not a port number").arg(path));
     s.probePort = quint16(port);
 
-    if (s.apiKey.isEmpty())
-        return fail(QString("the settings file %1 has no api/key").arg(path));
-    if (s.apiBase.isEmpty())
-        return fail(QString("the settings file %1 has no api/base").arg(path));
-    if (!s.apiBase.endsWith('/'))
-        s.apiBase += '/';
+    if (s.apiKey.isEmpty()) return fail(QString("the settings file %1 has no api/key").arg(path));
+    if (s.apiBase.isEmpty()) return fail(QString("the settings file %1 has no api/base").arg(path));
+    if (!s.apiBase.endsWith('/')) s.apiBase += '/';
     return s;
 }
 

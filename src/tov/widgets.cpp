@@ -16,44 +16,35 @@ constexpr int iconDialogSecond = 16;
 constexpr int offlineDepth = 10;
 } // namespace
 
-platform::Parent Widgets::parentOf(const WidgetGroup& group) const
-{
-    if (const auto* g = std::get_if<platform::Group*>(&group); g && *g)
-        return *g;
-    if (const auto* window = std::get_if<QString>(&group))
-        return *window;
+platform::Parent Widgets::parentOf(const WidgetGroup& group) const {
+    if (const auto* g = std::get_if<platform::Group*>(&group); g && *g) return *g;
+    if (const auto* window = std::get_if<QString>(&group)) return *window;
     return our.main.group;
 }
 
-void Widgets::createOfflineLabel()
-{
-    our.GUI->newSquareButton({.name = "OFFLINE",
-                              .parent = our.main.group,
-                              .x = "right",
-                              .y = -5,
-                              .width = 15,
-                              .scale = qreal(our.GUIScale),
-                              .caption = "Offline",
-                              .icon = iconOffline,
-                              .fontSize = qreal(our.const_->fonts.small.size),
-                              .textAlign = platform::TextAlign::Right,
-                              .onRelease = [this](const platform::WidgetEvent&) {
-                                  our.urldata->warnIfNoInternet();
-                              }});
+void Widgets::createOfflineLabel() {
+    our.GUI->newSquareButton(
+        {.name = "OFFLINE",
+         .parent = our.main.group,
+         .x = "right",
+         .y = -5,
+         .width = 15,
+         .scale = qreal(our.GUIScale),
+         .caption = "Offline",
+         .icon = iconOffline,
+         .fontSize = qreal(our.const_->fonts.small.size),
+         .textAlign = platform::TextAlign::Right,
+         .onRelease = [this](const platform::WidgetEvent&) { our.urldata->warnIfNoInternet(); }});
     if (platform::Widget* marker = our.get("OFFLINE"))
         platform::Display::setDepth(marker, offlineDepth);
 }
 
-void Widgets::deleteOfflineLabel()
-{
-    if (our.get("OFFLINE"))
-        our.GUI->destroy("OFFLINE");
+void Widgets::deleteOfflineLabel() {
+    if (our.get("OFFLINE")) our.GUI->destroy("OFFLINE");
 }
 
-void Widgets::addBackButton(const GroupOptions& options)
-{
-    if (our.get("BUT_BACK"))
-        return;
+void Widgets::addBackButton(const GroupOptions& options) {
+    if (our.get("BUT_BACK")) return;
     our.GUI->newSquareButton({.name = "BUT_BACK",
                               .parent = parentOf(options.group),
                               .x = "left",
@@ -67,21 +58,17 @@ void Widgets::addBackButton(const GroupOptions& options)
                               }});
 }
 
-void Widgets::showBackButton(const GroupOptions& options)
-{
+void Widgets::showBackButton(const GroupOptions& options) {
     hideBackButton();
     addBackButton(options);
     our.GUI->bringToFront("BUT_BACK");
 }
 
-void Widgets::hideBackButton()
-{
-    if (our.get("BUT_BACK"))
-        our.GUI->destroy("BUT_BACK");
+void Widgets::hideBackButton() {
+    if (our.get("BUT_BACK")) our.GUI->destroy("BUT_BACK");
 }
 
-void Widgets::addTopTitle(const TopTitleOptions& options)
-{
+void Widgets::addTopTitle(const TopTitleOptions& options) {
     our.GUI->newLabel({.name = "TEXT_TOP_TITLE",
                        .parent = parentOf(options.group),
                        .x = "center",
@@ -95,20 +82,16 @@ void Widgets::addTopTitle(const TopTitleOptions& options)
                        .textAlign = platform::TextAlign::Center});
 }
 
-void Widgets::showTopTitle()
-{
+void Widgets::showTopTitle() {
     hideTopTitle();
     addTopTitle();
 }
 
-void Widgets::hideTopTitle()
-{
-    if (our.get("TEXT_TOP_TITLE"))
-        our.GUI->destroy("TEXT_TOP_TITLE");
+void Widgets::hideTopTitle() {
+    if (our.get("TEXT_TOP_TITLE")) our.GUI->destroy("TEXT_TOP_TITLE");
 }
 
-void Widgets::newLoadingBar(const LoadingBarOptions& options)
-{
+void Widgets::newLoadingBar(const LoadingBarOptions& options) {
     const QString caption = options.caption;
     our.GUI->newProgressBar({.name = "LOADING_BAR",
                              .parent = parentOf(options.group),
@@ -121,29 +104,23 @@ void Widgets::newLoadingBar(const LoadingBarOptions& options)
                              .value = 0,
                              .color = our.const_->colors.green1,
                              .textColor = our.const_->colors.white});
-    if (!options.animate)
-        return;
+    if (!options.animate) return;
     our.tmpTimer.reset();
-    if (!our.get("LOADING_BAR"))
-        return;
+    if (!our.get("LOADING_BAR")) return;
     our.tmpTimer = std::make_unique<platform::Timer>(our.clock, 75, 0, [this](int) {
         auto* bar = our.GUI->get<platform::ProgressBar>("LOADING_BAR");
-        if (!bar)
-            return;
+        if (!bar) return;
         const qreal value = bar->value();
         bar->setValue(value < 1 ? qMin<qreal>(1, value + 0.025) : 0);
     });
 }
 
-void Widgets::destroyLoadingBar()
-{
+void Widgets::destroyLoadingBar() {
     our.tmpTimer.reset();
-    if (our.get("LOADING_BAR"))
-        our.GUI->destroy("LOADING_BAR");
+    if (our.get("LOADING_BAR")) our.GUI->destroy("LOADING_BAR");
 }
 
-void Widgets::addConfirmationDialog(ConfirmationDialogOptions& o)
-{
+void Widgets::addConfirmationDialog(ConfirmationDialogOptions& o) {
     TOV_REQUIRE(o.caption.has_value(), "Need a caption");
     platform::WidgetHandler onRelease = o.onRelease;
     if (!onRelease)
@@ -163,8 +140,7 @@ void Widgets::addConfirmationDialog(ConfirmationDialogOptions& o)
                         .onRelease = onRelease});
 }
 
-void Widgets::requireBuilderOptions(const BuilderOptions& o) const
-{
+void Widgets::requireBuilderOptions(const BuilderOptions& o) const {
     // A null group or an empty window name is no group: the widget would land elsewhere.
     const auto* group = std::get_if<platform::Group*>(&o.group);
     const auto* window = std::get_if<QString>(&o.group);
@@ -173,8 +149,7 @@ void Widgets::requireBuilderOptions(const BuilderOptions& o) const
     TOV_REQUIRE(o.caption.has_value(), "need a caption");
 }
 
-void Widgets::addButton(const BuilderOptions& o)
-{
+void Widgets::addButton(const BuilderOptions& o) {
     requireBuilderOptions(o);
     platform::WidgetHandler onRelease = o.onRelease;
     if (!onRelease)
@@ -202,8 +177,7 @@ void Widgets::addButton(const BuilderOptions& o)
     our.currentWidgets << o.name;
 }
 
-void Widgets::addText(const BuilderOptions& o)
-{
+void Widgets::addText(const BuilderOptions& o) {
     requireBuilderOptions(o);
     our.GUI->newText({.name = o.name,
                       .parent = parentOf(o.group),
@@ -221,8 +195,7 @@ void Widgets::addText(const BuilderOptions& o)
     our.currentWidgets << o.name;
 }
 
-void Widgets::addLabel(const BuilderOptions& o)
-{
+void Widgets::addLabel(const BuilderOptions& o) {
     requireBuilderOptions(o);
     our.GUI->newLabel({.name = o.name,
                        .parent = parentOf(o.group),

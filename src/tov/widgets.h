@@ -57,22 +57,23 @@ struct BuilderOptions {
     std::optional<QString> caption;
     platform::Measure x = "center";
     platform::Measure y = "auto";
-    std::optional<platform::Measure> width;  // "auto" for buttons, "90%" for texts and labels
+    std::optional<platform::Measure> width; // "auto" for buttons, "90%" for texts and labels
     platform::Measure height = "auto";
-    std::optional<QColor> color;             // green1 when absent
+    std::optional<QColor> color; // green1 when absent
     platform::TextAlign textAlign = platform::TextAlign::Center;
     qreal fontSize = 25;
     bool layout = true;
-    qreal margin = 0;                        // texts only
-    platform::WidgetHandler onRelease;       // buttons only; a debug line when absent
-    QString buttonType;                      // "shape" makes a shape button
+    qreal margin = 0;                  // texts only
+    platform::WidgetHandler onRelease; // buttons only; a debug line when absent
+    QString buttonType;                // "shape" makes a shape button
 };
 
 // The widgets several screens share: the back button, the top title, the loading bar, the
 // offline marker and the confirmation dialog, and builders for buttons, texts and labels.
 class Widgets : public OfflineMarker {
 public:
-    explicit Widgets(AppContext& our) : our(our) {}
+    explicit Widgets(AppContext& our)
+        : our(our) {}
 
     // The "Offline" marker at the top right of the main group; a tap tests the connection again.
     void createOfflineLabel() override;
@@ -97,7 +98,9 @@ public:
 
     // A modal dialog with two buttons above every screen.
     void addConfirmationDialog(ConfirmationDialogOptions& options);
-    void addConfirmationDialog(ConfirmationDialogOptions&& options) { addConfirmationDialog(options); }
+    void addConfirmationDialog(ConfirmationDialogOptions&& options) {
+        addConfirmationDialog(options);
+    }
 
     void addButton(const BuilderOptions& options);
     void addText(const BuilderOptions& options);

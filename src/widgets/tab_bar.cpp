@@ -26,13 +26,11 @@ const TabSpec tabs[] = {
 } // namespace
 
 TabBar::TabBar(tov::AppContext& our)
-    : our(our), _labelColor(our.const_->colors.green1),
-      _labelColorSelected(our.const_->colors.gray)
-{
-}
+    : our(our)
+    , _labelColor(our.const_->colors.green1)
+    , _labelColorSelected(our.const_->colors.gray) {}
 
-void TabBar::createTabBar()
-{
+void TabBar::createTabBar() {
     platform::TabBarOptions options{.parent = our.main.group,
                                     .left = 0,
                                     .top = platform::Display::Height - 52,
@@ -59,24 +57,19 @@ void TabBar::createTabBar()
     _bar = our.stockWidgets->newTabBar(options);
 }
 
-void TabBar::gotoDefault()
-{
-    if (_bar)
-        _bar->setSelected(1, true);
+void TabBar::gotoDefault() {
+    if (_bar) _bar->setSelected(1, true);
 }
 
-std::optional<int> TabBar::findTabIdFromSceneName(const std::optional<SceneArgs>& args) const
-{
+std::optional<int> TabBar::findTabIdFromSceneName(const std::optional<SceneArgs>& args) const {
     TOV_REQUIRE(args.has_value(), "need args");
     TOV_REQUIRE(args->scene.has_value(), "need a scene name");
     for (int i = 0; i < int(std::size(tabs)); ++i)
-        if (*args->scene == QString::fromLatin1(tabs[i].scene))
-            return i + 1;
+        if (*args->scene == QString::fromLatin1(tabs[i].scene)) return i + 1;
     return std::nullopt;
 }
 
-void TabBar::gotoTabOrScene(const SceneArgs& args)
-{
+void TabBar::gotoTabOrScene(const SceneArgs& args) {
     const QString previous = our.sceneManager->previousScene();
     const auto& slideLeft = our.const_->selectors.sceneTransitonArgs;
     if (!args.scene) {
@@ -93,12 +86,10 @@ void TabBar::gotoTabOrScene(const SceneArgs& args)
         our.utils->bugx("tried to go the current scene!?");
         return;
     }
-    if (_bar)
-        _bar->setSelected(*tab, true);
+    if (_bar) _bar->setSelected(*tab, true);
 }
 
-void TabBar::goBack()
-{
+void TabBar::goBack() {
     const bool usable = our.backScene.has_value() && !our.backScene->isEmpty();
     gotoTabOrScene({usable ? *our.backScene : QString("scene.search")});
 }

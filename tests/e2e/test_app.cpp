@@ -13,8 +13,7 @@
 
 namespace {
 
-QString writeSettings(const QString& folder, const QString& text)
-{
+QString writeSettings(const QString& folder, const QString& text) {
     const QString path = folder + "/tovrana.ini";
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
@@ -22,27 +21,24 @@ QString writeSettings(const QString& folder, const QString& text)
     return path;
 }
 
-QString settingsFor(const DirectoryProcess& d, quint16 probePort)
-{
-    return QString("[api]\nbase=%1\nuser=primary\nkey=%2\n[site]\nroot=%3\n[probe]\nhost=127.0.0.1\n"
-                   "port=%4\n")
+QString settingsFor(const DirectoryProcess& d, quint16 probePort) {
+    return QString(
+               "[api]\nbase=%1\nuser=primary\nkey=%2\n[site]\nroot=%3\n[probe]\nhost=127.0.0.1\n"
+               "port=%4\n")
         .arg(d.apiBase(), d.key(), d.siteRoot())
         .arg(probePort);
 }
 
-QByteArray readFile(const QString& path)
-{
+QByteArray readFile(const QString& path) {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Runs the app until `done` holds (or 10 s pass), then ends it; gives whether it was still running.
-bool runApp(const QStringList& args, const std::function<bool()>& done, QByteArray* err = nullptr)
-{
+bool runApp(const QStringList& args, const std::function<bool()>& done, QByteArray* err = nullptr) {
     QProcess app;
     app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
-    if (!app.waitForStarted())
-        return false;
+    if (!app.waitForStarted()) return false;
     QElapsedTimer timer;
     timer.start();
     while (!done() && timer.elapsed() < 10000 && app.state() == QProcess::Running)
@@ -50,14 +46,12 @@ bool runApp(const QStringList& args, const std::function<bool()>& done, QByteArr
     const bool running = app.state() == QProcess::Running;
     app.kill();
     app.waitForFinished();
-    if (err)
-        *err = app.readAllStandardError();
+    if (err) *err = app.readAllStandardError();
     return running && done();
 }
 
 // Runs the app to its end; gives its exit code, or -1 when it did not end within 20 s.
-int runToEnd(const QStringList& args)
-{
+int runToEnd(const QStringList& args) {
     QProcess app;
     app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
     if (!app.waitForFinished(20000)) {
@@ -69,15 +63,13 @@ int runToEnd(const QStringList& args)
 }
 
 // The lightness (0..255) of a content point in a screenshot at scale 2.
-int lightnessAt(const QImage& shot, const QPointF& point)
-{
+int lightnessAt(const QImage& shot, const QPointF& point) {
     return shot.pixelColor((point * 2).toPoint()).lightness();
 }
 
 // The number of pixels in a rectangle of content points, in a screenshot at scale 2, that are
 // darker than `below`.
-int darkerThan(const QImage& shot, const QRectF& points, int below)
-{
+int darkerThan(const QImage& shot, const QRectF& points, int below) {
     const QRect area = QRectF(points.topLeft() * 2, points.size() * 2).toAlignedRect();
     int count = 0;
     for (int y = area.top(); y <= area.bottom(); ++y)
@@ -96,10 +88,10 @@ private slots:
     void initTestCase() { QVERIFY(directory.start()); }
     void init() { QVERIFY(directory.reset()); }
 
-    void firstAndSecondRunKeepTheIdentifier()
-    {
+    void firstAndSecondRunKeepTheIdentifier() {
         QTemporaryDir dir;
-        const QString settings = writeSettings(dir.path(), settingsFor(directory, directory.port()));
+        const QString settings =
+            writeSettings(dir.path(), settingsFor(directory, directory.port()));
         const QString documents = dir.path() + "/docs";
         const QString uuidFile = documents + "/uuid.cache";
         const QStringList args{"--settings", settings, "--documents", documents};
@@ -125,19 +117,18 @@ private slots:
         QCOMPARE(readFile(uuidFile), first);
     }
 
-    void offlineStartShowsTheAlertAndKeepsRunning()
-    {
+    void offlineStartShowsTheAlertAndKeepsRunning() {
         QTemporaryDir dir;
         const QString settings = writeSettings(dir.path(), settingsFor(directory, 9));
         QByteArray err;
-        QVERIFY(runApp({"--settings", settings, "--documents", dir.path() + "/docs"},
-                       [&] { return QFile::exists(dir.path() + "/docs/uuid.cache"); }, &err));
+        QVERIFY(runApp(
+            {"--settings", settings, "--documents", dir.path() + "/docs"},
+            [&] { return QFile::exists(dir.path() + "/docs/uuid.cache"); }, &err));
     }
 
     // "--screenshot FILE" saves the display at the window's scale once start-up has settled
     // and ends the app. Offline, the marker shows at the top right and the alert in front.
-    void screenshotShowsTheBarAndTheOfflineChrome()
-    {
+    void screenshotShowsTheBarAndTheOfflineChrome() {
         QTemporaryDir dir;
         QImage shots[2];
         for (const bool online : {true, false}) {
@@ -178,12 +169,12 @@ private slots:
         QVERIFY(testing::pixelsNear(offline, panel, 2, green1) > 20);
     }
 
-    void badSettingsEndWithOneClearLine_data()
-    {
+    void badSettingsEndWithOneClearLine_data() {
         QTest::addColumn<QString>("content"); // empty: no file at all
         QTest::addColumn<QString>("message");
         QTest::newRow("missing file") << QString() << "cannot read the settings file";
-        QTest::newRow("no key") << "[api]\nbase=http://127.0.0.1:9/tov/api/\n" << "has no api/key";
+        QTest::newRow("no key") << "[api]\nbase=http://127.0.0.1:9/tov/api/\n"
+                                << "has no api/key";
         QTest::newRow("bad port") << "[api]\nbase=http://h/tov/api/\nkey=k\n[probe]\nport=x\n"
                                   << "probe/port";
         QTest::newRow("unknown position source")
@@ -193,8 +184,7 @@ private slots:
             << "[api]\nbase=http://h/tov/api/\nkey=k\n[position]\nsource=nmea:absent.nmea\n"
             << "cannot read";
     }
-    void badSettingsEndWithOneClearLine()
-    {
+    void badSettingsEndWithOneClearLine() {
         QFETCH(QString, content);
         QFETCH(QString, message);
         QTemporaryDir dir;
@@ -212,7 +202,8 @@ private slots:
         const QStringList lines =
             QString::fromUtf8(app.readAllStandardError()).split('\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 1);
-        QVERIFY2(lines[0].startsWith("tovrana: ") && lines[0].contains(message), qPrintable(lines[0]));
+        QVERIFY2(lines[0].startsWith("tovrana: ") && lines[0].contains(message),
+                 qPrintable(lines[0]));
     }
 };
 

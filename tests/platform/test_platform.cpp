@@ -17,8 +17,7 @@ using namespace platform;
 class TestPlatform : public QObject {
     Q_OBJECT
 private slots:
-    void timerTicksUntilItsLastIteration()
-    {
+    void timerTicksUntilItsLastIteration() {
         ManualClock clock;
         QList<int> ticks;
         Timer timer(clock, 100, 3, [&](int n) { ticks << n; });
@@ -32,8 +31,7 @@ private slots:
         QCOMPARE(clock.pending(), std::size_t(0));
     }
 
-    void pauseKeepsCountAndTimeLeft()
-    {
+    void pauseKeepsCountAndTimeLeft() {
         ManualClock clock;
         int count = 0;
         Timer timer(clock, 100, 0, [&](int n) { count = n; });
@@ -50,8 +48,7 @@ private slots:
         QCOMPARE(timer.count(), 3);
     }
 
-    void cancelAndDestroyFromInsideTheTick()
-    {
+    void cancelAndDestroyFromInsideTheTick() {
         ManualClock clock;
         int ticks = 0;
         std::unique_ptr<Timer> timer;
@@ -65,16 +62,14 @@ private slots:
         int other = 0;
         Timer cancelled(clock, 10, 0, [&](int n) {
             other = n;
-            if (n == 2)
-                cancelled.cancel();
+            if (n == 2) cancelled.cancel();
         });
         clock.advance(100);
         QCOMPARE(other, 2);
         QVERIFY(!cancelled.isActive());
     }
 
-    void manualClockRunsCallsInTimeOrder()
-    {
+    void manualClockRunsCallsInTimeOrder() {
         ManualClock clock(1000);
         QStringList order;
         clock.schedule(20, [&] { order << "b"; });
@@ -87,16 +82,14 @@ private slots:
         QCOMPARE(clock.nowSeconds(), qint64(1002));
     }
 
-    void realTimerFiresOnTheEventLoop()
-    {
+    void realTimerFiresOnTheEventLoop() {
         RealClock clock;
         int ticks = 0;
         Timer timer(clock, 5, 2, [&](int n) { ticks = n; });
         QTRY_COMPARE(ticks, 2);
     }
 
-    void dispatcherCallsListenersOfTheExactNameInOrder()
-    {
+    void dispatcherCallsListenersOfTheExactNameInOrder() {
         struct Event {
             QString name;
         };
@@ -109,42 +102,39 @@ private slots:
         QCOMPARE(calls, (QStringList{"first", "second"}));
     }
 
-    void jsonRoundTrip_data()
-    {
+    void jsonRoundTrip_data() {
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<QByteArray>("text");
-        QTest::newRow("string") << QJsonValue("something simple") << QByteArray("\"something simple\"");
+        QTest::newRow("string") << QJsonValue("something simple")
+                                << QByteArray("\"something simple\"");
         QTest::newRow("number") << QJsonValue(3.5) << QByteArray("3.5");
         QTest::newRow("object") << QJsonValue(QJsonObject{{"x", "y"}, {"foo", "moo"}})
                                 << QByteArray(R"({"foo":"moo","x":"y"})");
         QTest::newRow("array") << QJsonValue(QJsonArray{1, "a"}) << QByteArray(R"([1,"a"])");
     }
-    void jsonRoundTrip()
-    {
+    void jsonRoundTrip() {
         QFETCH(QJsonValue, value);
         QFETCH(QByteArray, text);
         QCOMPARE(jsonEncode(value), text);
         QCOMPARE(jsonDecode(text), std::optional<QJsonValue>(value));
     }
 
-    void jsonRejectsWhatIsNotOneValue_data()
-    {
+    void jsonRejectsWhatIsNotOneValue_data() {
         QTest::addColumn<QByteArray>("text");
         QTest::newRow("empty") << QByteArray("");
         QTest::newRow("prose") << QByteArray("this is not json");
         QTest::newRow("truncated") << QByteArray(R"({"a":[1,2)");
         QTest::newRow("two values") << QByteArray(R"("a"],["b")");
     }
-    void jsonRejectsWhatIsNotOneValue()
-    {
+    void jsonRejectsWhatIsNotOneValue() {
         QFETCH(QByteArray, text);
         QVERIFY(!jsonDecode(text).has_value());
     }
 
-    void digestsIdentifiersAndEscapes()
-    {
+    void digestsIdentifiersAndEscapes() {
         QCOMPARE(md5Hex("abc"), QString("900150983cd24fb0d6963f7d28e17f72"));
-        const QRegularExpression form("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
+        const QRegularExpression form(
+            "^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$");
         const QString a = uuid4();
         QVERIFY2(form.match(a).hasMatch(), qPrintable(a));
         QVERIFY(a != uuid4());

@@ -6,23 +6,19 @@
 // Collects what the app prints to the console while it lives.
 class ConsoleCapture {
 public:
-    ConsoleCapture()
-    {
+    ConsoleCapture() {
         current() = this;
-        _previous = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& m) {
-            current()->lines << m;
-        });
+        _previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& m) { current()->lines << m; });
     }
-    ~ConsoleCapture()
-    {
+    ~ConsoleCapture() {
         qInstallMessageHandler(_previous);
         current() = nullptr;
     }
     QStringList lines;
 
 private:
-    static ConsoleCapture*& current()
-    {
+    static ConsoleCapture*& current() {
         static ConsoleCapture* capture = nullptr;
         return capture;
     }

@@ -13,8 +13,7 @@ using testing::AppFixture;
 class TestCache : public QObject {
     Q_OBJECT
 private slots:
-    void aTextReadsBackAsTextAndTablesWithTheirEntries()
-    {
+    void aTextReadsBackAsTextAndTablesWithTheirEntries() {
         AppFixture f;
         auto& url = *f.our().urldata;
         QCOMPARE(url.cache(QJsonValue("something simple"), "simple"), std::optional<bool>(true));
@@ -26,8 +25,7 @@ private slots:
         QCOMPARE(url.cacheGet("table"), std::optional<QJsonValue>(table));
     }
 
-    void freshnessFollowsTheCacheTime_data()
-    {
+    void freshnessFollowsTheCacheTime_data() {
         QTest::addColumn<int>("cacheTime");
         QTest::addColumn<int>("elapsedMs");
         QTest::addColumn<bool>("fresh");
@@ -39,8 +37,7 @@ private slots:
         QTest::newRow("default 60 s") << 60 << 60000 << true;
         QTest::newRow("past 60 s") << 60 << 61000 << false;
     }
-    void freshnessFollowsTheCacheTime()
-    {
+    void freshnessFollowsTheCacheTime() {
         QFETCH(int, cacheTime);
         QFETCH(int, elapsedMs);
         QFETCH(bool, fresh);
@@ -54,8 +51,7 @@ private slots:
         QCOMPARE(url.cacheGet("entry", {.force = true}), std::optional<QJsonValue>("v"));
     }
 
-    void refusedStoresWriteNothing()
-    {
+    void refusedStoresWriteNothing() {
         AppFixture f;
         auto& url = *f.our().urldata;
         const QString name = url.flatten("location/info/get/lat/1/long/2");
@@ -68,8 +64,7 @@ private slots:
         QVERIFY(!QFile::exists(f.folders.documentsPath("other.cache")));
     }
 
-    void aFailedWriteGivesFalse()
-    {
+    void aFailedWriteGivesFalse() {
         AppFixture f;
         // A folder where the entry's file should be: the store cannot replace it.
         QVERIFY(QDir().mkpath(f.folders.documentsPath("entry.cache")));
@@ -77,15 +72,13 @@ private slots:
         QVERIFY(QFileInfo(f.folders.documentsPath("entry.cache")).isDir());
     }
 
-    void corruptAndTruncatedFilesAreMisses_data()
-    {
+    void corruptAndTruncatedFilesAreMisses_data() {
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("truncated table") << QByteArray(R"({"companies":{"A":)");
         QTest::newRow("not json") << QByteArray("garbage \x01\x02");
         QTest::newRow("empty file") << QByteArray();
     }
-    void corruptAndTruncatedFilesAreMisses()
-    {
+    void corruptAndTruncatedFilesAreMisses() {
         QFETCH(QByteArray, bytes);
         AppFixture f;
         f.writeDocumentFile("broken.cache", bytes);
@@ -93,8 +86,7 @@ private slots:
         QCOMPARE(f.our().urldata->cacheGet("broken", {.force = true}), std::nullopt);
     }
 
-    void clearingEntriesAndTheWholeFolder()
-    {
+    void clearingEntriesAndTheWholeFolder() {
         AppFixture f;
         auto& url = *f.our().urldata;
         url.cache(QJsonValue("v"), "entry");
@@ -110,8 +102,7 @@ private slots:
         QVERIFY(QFile::exists(f.folders.documentsPath("a.cache")));
     }
 
-    void theFileReaderFallsBackOnStaticFilesButTheCacheDoesNot()
-    {
+    void theFileReaderFallsBackOnStaticFilesButTheCacheDoesNot() {
         AppFixture f;
         QDir().mkpath(f.folders.resourcePath("static_cache"));
         QFile file(f.folders.resourcePath("static_cache/shipped.cache"));
@@ -124,8 +115,7 @@ private slots:
         QCOMPARE(url.loadJSONFile("missing.cache"), std::nullopt);
     }
 
-    void jsonDecodeFailuresAreProgrammingErrors_data()
-    {
+    void jsonDecodeFailuresAreProgrammingErrors_data() {
         QTest::addColumn<std::optional<QByteArray>>("text");
         QTest::addColumn<QString>("message");
         QTest::newRow("absent") << std::optional<QByteArray>() << "You must pass in some json";
@@ -134,8 +124,7 @@ private slots:
         QTest::newRow("false") << std::optional<QByteArray>("false")
                                << "unable to decode json, check format and for special chars";
     }
-    void jsonDecodeFailuresAreProgrammingErrors()
-    {
+    void jsonDecodeFailuresAreProgrammingErrors() {
         QFETCH(std::optional<QByteArray>, text);
         QFETCH(QString, message);
         try {

@@ -10,8 +10,7 @@ using testing::AppFixture;
 class TestConstants : public QObject {
     Q_OBJECT
 private slots:
-    void builtInTables()
-    {
+    void builtInTables() {
         AppFixture f;
         const tov::Constants& c = *f.our().const_;
         QCOMPARE(c.countries.keys(), (QStringList{"ca", "us"}));
@@ -23,8 +22,7 @@ private slots:
         QCOMPARE(c.states.ca.value("QC").toString(), QString("Quebec"));
     }
 
-    void companyNamesAreUniqueAsciiAndInCaseInsensitiveOrder()
-    {
+    void companyNamesAreUniqueAsciiAndInCaseInsensitiveOrder() {
         AppFixture f;
         const QStringList& names = f.our().const_->companyNames;
         QCOMPARE(names.size(), 189);
@@ -33,26 +31,26 @@ private slots:
         for (int i = 0; i < names.size(); ++i) {
             const QString& n = names[i];
             QVERIFY2(n.size() >= 3 && n.size() <= 34, qPrintable(n));
-            QVERIFY2(QString::fromLatin1(n.toLatin1()) == n && n.toUtf8().size() == n.size(), qPrintable(n));
-            if (n.contains(": "))
-                ++withSecondPart;
-            if (i > 0)
-                QVERIFY2(!tov::Utils::lessCaseInsensitive(n, names[i - 1]), qPrintable(n));
+            QVERIFY2(QString::fromLatin1(n.toLatin1()) == n && n.toUtf8().size() == n.size(),
+                     qPrintable(n));
+            if (n.contains(": ")) ++withSecondPart;
+            if (i > 0) QVERIFY2(!tov::Utils::lessCaseInsensitive(n, names[i - 1]), qPrintable(n));
         }
         QCOMPARE(withSecondPart, 4);
         QVERIFY(names.first().front().isDigit());
     }
 
-    void linksAndTransitions()
-    {
+    void linksAndTransitions() {
         AppFixture f;
         const tov::Constants& c = *f.our().const_;
         QCOMPARE(c.urls.tovbase, QString("http://127.0.0.1:9"));
-        for (const QString& link : {c.urls.findarep, c.urls.tovmarketing, c.urls.tovfreelisting,
-                                    c.urls.tovtreasure})
+        for (const QString& link :
+             {c.urls.findarep, c.urls.tovmarketing, c.urls.tovfreelisting, c.urls.tovtreasure})
             QVERIFY2(link.endsWith("?ref=TovranaApp&contentonly=1&app=tov"), qPrintable(link));
-        QCOMPARE(c.urls.findarep,
-                 QString("http://127.0.0.1:9/content/tovrana-locator?ref=TovranaApp&contentonly=1&app=tov"));
+        QCOMPARE(
+            c.urls.findarep,
+            QString(
+                "http://127.0.0.1:9/content/tovrana-locator?ref=TovranaApp&contentonly=1&app=tov"));
         QCOMPARE(c.default_.sceneTransitionArgs.effect, QString("slideUp"));
         QCOMPARE(c.selectors.sceneTransitonArgs.effect, QString("slideLeft"));
         QCOMPARE(c.selectors.sceneTransitonArgs.time, 1);

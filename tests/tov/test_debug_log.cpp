@@ -14,8 +14,7 @@ Q_DECLARE_METATYPE(std::optional<int>)
 class TestDebugLog : public QObject {
     Q_OBJECT
 private slots:
-    void levelZeroWritesNothing()
-    {
+    void levelZeroWritesNothing() {
         AppFixture f(testing::testSettings(), 0);
         ConsoleCapture console;
         f.our().utils->bugx("hidden");
@@ -30,8 +29,7 @@ private slots:
         QVERIFY(console.lines[0].contains("\"k\": \"v\""));
     }
 
-    void levelFilter_data()
-    {
+    void levelFilter_data() {
         QTest::addColumn<int>("appLevel");
         QTest::addColumn<int>("messageLevel");
         QTest::addColumn<bool>("written");
@@ -39,8 +37,7 @@ private slots:
         QTest::newRow("level 1 message at 3") << 3 << 1 << true;
         QTest::newRow("equal levels") << 2 << 2 << true;
     }
-    void levelFilter()
-    {
+    void levelFilter() {
         QFETCH(int, appLevel);
         QFETCH(int, messageLevel);
         QFETCH(bool, written);
@@ -50,8 +47,7 @@ private slots:
         QCOMPARE(!console.lines.isEmpty(), written);
     }
 
-    void lineFormatByKind_data()
-    {
+    void lineFormatByKind_data() {
         QTest::addColumn<tov::Loggable>("message");
         QTest::addColumn<QString>("tail");
         QTest::newRow("text") << tov::Loggable("ready") << "[string] ready";
@@ -61,8 +57,7 @@ private slots:
         QTest::newRow("nothing") << tov::Loggable() << "[nil] nil";
         QTest::newRow("table") << tov::Loggable(QJsonObject{{"a", 1}}) << "[table dump] ";
     }
-    void lineFormatByKind()
-    {
+    void lineFormatByKind() {
         QFETCH(tov::Loggable, message);
         QFETCH(QString, tail);
         AppFixture f(testing::testSettings(), 1);
@@ -70,15 +65,15 @@ private slots:
         const int line = __LINE__ + 1;
         f.our().utils->bugx(message);
         const QByteArray file = f.documentFile("debug.log");
-        const QString expected = QString("DEBUG:1:[...est_debug_log.cpp][func:TestDebugLog::lineFormatByKind:0]"
-                                         "[line:%1]%2\r\n")
-                                     .arg(line)
-                                     .arg(tail);
+        const QString expected =
+            QString("DEBUG:1:[...est_debug_log.cpp][func:TestDebugLog::lineFormatByKind:0]"
+                    "[line:%1]%2\r\n")
+                .arg(line)
+                .arg(tail);
         QCOMPARE(QString::fromUtf8(file), expected);
     }
 
-    void theFirstLineOfARunEmptiesTheFileAndLinesEndInCrLf()
-    {
+    void theFirstLineOfARunEmptiesTheFileAndLinesEndInCrLf() {
         AppFixture f(testing::testSettings(), 1);
         f.writeDocumentFile("debug.log", "left by an earlier run\r\n");
         f.our().utils->debugToFile = true;
@@ -90,16 +85,14 @@ private slots:
         QVERIFY(text.endsWith("[string] two\r\n"));
     }
 
-    void traceBlockFollowsTheLine_data()
-    {
+    void traceBlockFollowsTheLine_data() {
         QTest::addColumn<std::optional<int>>("depth");
         QTest::addColumn<int>("frames");
         QTest::newRow("depth 0") << std::optional<int>(0) << 0;
         QTest::newRow("depth 3") << std::optional<int>(3) << 3;
         QTest::newRow("all frames") << std::optional<int>() << -1;
     }
-    void traceBlockFollowsTheLine()
-    {
+    void traceBlockFollowsTheLine() {
         QFETCH(std::optional<int>, depth);
         QFETCH(int, frames);
         AppFixture f(testing::testSettings(), 1);
@@ -122,8 +115,7 @@ private slots:
             QVERIFY(traced > 3);
     }
 
-    void longSourceNamesAreCut()
-    {
+    void longSourceNamesAreCut() {
         AppFixture f(testing::testSettings(), 1);
         const auto frame = f.our().utils->traceLine();
         QVERIFY(frame);
@@ -132,8 +124,7 @@ private slots:
         QVERIFY(frame->msg.startsWith("[" + frame->source + "][func:"));
     }
 
-    void anUnopenableFileNeverStopsTheApp()
-    {
+    void anUnopenableFileNeverStopsTheApp() {
         AppFixture f(testing::testSettings(), 1);
         QDir().mkpath(f.folders.documentsPath("debug.log")); // a folder where the file should be
         f.our().utils->debugToFile = true;
@@ -148,8 +139,7 @@ private slots:
         QVERIFY(f.documentFile("debug.log").endsWith("[string] found\r\n"));
     }
 
-    void dumpLogsTrueFromItsOwnPosition()
-    {
+    void dumpLogsTrueFromItsOwnPosition() {
         AppFixture f(testing::testSettings(), 1);
         ConsoleCapture console;
         f.our().utils->dump(QJsonObject{{"k", "v"}});

@@ -102,8 +102,8 @@ private slots:
         platform::Display display(clock, platform::Folders::defaultResources());
         tov::Platform services{clock, folders, http, native};
         services.display = &display;
-        auto our = app::startUp(
-            services, testing::testSettings(directory.apiBase(), directory.key(), directory.port()));
+        auto our = app::startUp(services, testing::testSettings(directory.apiBase(),
+                                                                directory.key(), directory.port()));
         QVERIFY(!our->urldata->s.offlineMode);
 
         // Every answer lands in the module and as an entry before the requests are counted.

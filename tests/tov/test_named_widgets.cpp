@@ -12,13 +12,13 @@
 class TestNamedWidgets : public QObject {
     Q_OBJECT
 private slots:
-    void aWindowGoesOnceAndItsChildrenArePassedOver()
-    {
+    void aWindowGoesOnceAndItsChildrenArePassedOver() {
         testing::DisplayApp app;
         auto& kit = *app.our().GUI;
         QVERIFY(kit.newWindow({.name = "WINDOW_TEST", .parent = app.our().main.group}));
         QVERIFY(kit.newButton({.name = "BUT_IN", .parent = "WINDOW_TEST", .caption = "In"}));
-        QVERIFY(kit.newLabel({.name = "TEXT_OUT", .parent = app.our().main.group, .caption = "Out"}));
+        QVERIFY(
+            kit.newLabel({.name = "TEXT_OUT", .parent = app.our().main.group, .caption = "Out"}));
         app.our().utils_debug_level = 1;
         ConsoleCapture console;
         const QStringList names{"WINDOW_TEST", "BUT_IN", "NEVER_MADE", "TEXT_OUT"};
@@ -34,8 +34,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError, app.our().utils->destroyNamedWidgets({}));
     }
 
-    void findListItemByIdInTheShownRows()
-    {
+    void findListItemByIdInTheShownRows() {
         testing::DisplayApp app;
         auto& kit = *app.our().GUI;
         QVERIFY(kit.newList({.name = "LST_TEST",

@@ -22,8 +22,7 @@ namespace {
 const QString companies = "companies";
 
 std::unique_ptr<AppFixture> fixtureFor(DirectoryProcess& directory, int debugLevel = 0,
-                                       const QString& documents = {})
-{
+                                       const QString& documents = {}) {
     auto f = std::make_unique<AppFixture>(
         testing::testSettings(directory.apiBase(), directory.key(), directory.port()), debugLevel,
         documents);
@@ -34,8 +33,7 @@ std::unique_ptr<AppFixture> fixtureFor(DirectoryProcess& directory, int debugLev
 // Counts processor runs and marks the events it saw.
 struct CountingProcessor {
     int runs = 0;
-    tov::UrlDataProcessor fn()
-    {
+    tov::UrlDataProcessor fn() {
         return [this](tov::UrlDataEvent e) {
             ++runs;
             return e;
@@ -54,13 +52,13 @@ private slots:
     void initTestCase() { QVERIFY(directory.start()); }
     void init() { QVERIFY(directory.reset()); }
 
-    void parsedPaths_data()
-    {
+    void parsedPaths_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("actual");
         QTest::addColumn<std::optional<QString>>("wildcard");
         QTest::addColumn<QStringList>("vars");
-        QTest::newRow("plain") << "companies" << "companies" << std::optional<QString>() << QStringList();
+        QTest::newRow("plain") << "companies"
+                               << "companies" << std::optional<QString>() << QStringList();
         QTest::newRow("states") << "location/country/<country:ca>/state/list"
                                 << "location/country/ca/state/list"
                                 << std::optional<QString>("location/country/*/state/list")
@@ -69,15 +67,17 @@ private slots:
                                   << "location/info/get/lat/33.736168/long/-112.096305"
                                   << std::optional<QString>("location/info/get/lat/*/long/*")
                                   << QStringList{"lat=33.736168", "long=-112.096305"};
-        QTest::newRow("empty value") << "a/<k:>/b" << "a//b" << std::optional<QString>("a/*/b")
-                                     << QStringList{"k="};
-        QTest::newRow("no value at level 0") << "a/<k>/b" << "a/b" << std::optional<QString>("a/*/b")
-                                             << QStringList{"k="};
-        QTest::newRow("repeated key") << "<k:1>/<k:2>" << "1/2" << std::optional<QString>("*/*")
-                                      << QStringList{"k=2"};
+        QTest::newRow("empty value")
+            << "a/<k:>/b"
+            << "a//b" << std::optional<QString>("a/*/b") << QStringList{"k="};
+        QTest::newRow("no value at level 0")
+            << "a/<k>/b"
+            << "a/b" << std::optional<QString>("a/*/b") << QStringList{"k="};
+        QTest::newRow("repeated key")
+            << "<k:1>/<k:2>"
+            << "1/2" << std::optional<QString>("*/*") << QStringList{"k=2"};
     }
-    void parsedPaths()
-    {
+    void parsedPaths() {
         QFETCH(QString, path);
         QFETCH(QString, actual);
         QFETCH(std::optional<QString>, wildcard);
@@ -95,15 +95,13 @@ private slots:
         QCOMPARE(p.vars.has_value(), wildcard.has_value());
     }
 
-    void segmentsWithoutKeyOrValueAreProgrammingErrorsAboveLevelZero()
-    {
+    void segmentsWithoutKeyOrValueAreProgrammingErrorsAboveLevelZero() {
         AppFixture f(testing::testSettings(), 1);
         QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError, f.our().urldata->getParsedPath("a/<:v>/b"));
         QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError, f.our().urldata->getParsedPath("a/<k>/b"));
     }
 
-    void urlForms()
-    {
+    void urlForms() {
         AppFixture f;
         auto& u = *f.our().urldata;
         const QString base = u.s.baseHref;
@@ -116,8 +114,7 @@ private slots:
         QCOMPARE(tov::UrlData::stripQueryArgs("http://h/p"), QString("http://h/p"));
     }
 
-    void freshCopyThenSignedRequestThenStoredAnswer()
-    {
+    void freshCopyThenSignedRequestThenStoredAnswer() {
         auto f = fixtureFor(directory);
         auto& u = *f->our().urldata;
         u.cache(QJsonObject{{"Old Co", QJsonObject{{"name", "Old Co"}}}}, u.flatten(companies));
@@ -150,8 +147,7 @@ private slots:
         QVERIFY(requests[0].toObject()["signed"].toBool());
     }
 
-    void everyRequestCarriesTheSameSignature()
-    {
+    void everyRequestCarriesTheSameSignature() {
         auto f = fixtureFor(directory);
         auto& u = *f->our().urldata;
         EventLog log(f->our(), {companies, "location/country/*/state/list"});
@@ -160,8 +156,8 @@ private slots:
         QTRY_COMPARE(log.events.size(), 4);
 
         const QString id = u.getUUID();
-        const QString query = "api_user=primary&identifier=" + id + "&xid=" +
-                              platform::md5Hex("primary" + directory.key() + id);
+        const QString query = "api_user=primary&identifier=" + id +
+                              "&xid=" + platform::md5Hex("primary" + directory.key() + id);
         QCOMPARE(u.getApiSecurityParams(), "?" + query);
         const QJsonArray requests = directory.requests();
         QCOMPARE(requests.size(), 2);
@@ -169,7 +165,8 @@ private slots:
             QCOMPARE(r.toObject()["query"].toString(), query);
             QVERIFY(r.toObject()["signed"].toBool());
         }
-        QCOMPARE(requests[1].toObject()["path"].toString(), QString("/tov/api/location/country/ca/state/list"));
+        QCOMPARE(requests[1].toObject()["path"].toString(),
+                 QString("/tov/api/location/country/ca/state/list"));
         // Every event of a template request bears the wildcard path and the values.
         int stateEvents = 0;
         for (const auto& e : log.events) {
@@ -177,15 +174,13 @@ private slots:
                 continue;
             QVERIFY2(e.name.endsWith(".location/country/*/state/list"), qPrintable(e.name));
             QCOMPARE(e.vars->value("country"), QString("ca"));
-            if (e.data)
-                QCOMPARE(e.data->toObject().size(), 13);
+            if (e.data) QCOMPARE(e.data->toObject().size(), 13);
             ++stateEvents;
         }
         QCOMPARE(stateEvents, 2);
     }
 
-    void aWrongKeyIsRefusedByTheDirectory()
-    {
+    void aWrongKeyIsRefusedByTheDirectory() {
         DirectoryProcess strict;
         QVERIFY(strict.start({"--key", "another0000000000000000000000000000000key"}));
         AppFixture f(testing::testSettings(strict.apiBase(), DirectoryProcess::demoKey));
@@ -197,8 +192,7 @@ private slots:
         QVERIFY(!strict.requests()[0].toObject()["signed"].toBool());
     }
 
-    void failuresLeaveTheStoredCopyAndServeItStale_data()
-    {
+    void failuresLeaveTheStoredCopyAndServeItStale_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<bool>("withData"); // the error event carries a decoded error answer
         QTest::newRow("error answer") << "error" << true;
@@ -207,8 +201,7 @@ private slots:
         QTest::newRow("truncated") << "truncated" << false;
         QTest::newRow("no answer") << "drop" << false;
     }
-    void failuresLeaveTheStoredCopyAndServeItStale()
-    {
+    void failuresLeaveTheStoredCopyAndServeItStale() {
         QFETCH(QString, kind);
         QFETCH(bool, withData);
         auto f = fixtureFor(directory);
@@ -235,8 +228,7 @@ private slots:
         QCOMPARE(f->documentFile(u.flatten(companies) + ".cache"), before);
     }
 
-    void aFailureWithoutStoredCopyEndsWithTheErrorEvent()
-    {
+    void aFailureWithoutStoredCopyEndsWithTheErrorEvent() {
         auto f = fixtureFor(directory);
         QVERIFY(directory.fault(companies, "error"));
         EventLog log(f->our(), {companies});
@@ -244,12 +236,12 @@ private slots:
         f->our().urldata->get(companies, {.processor = processor.fn()});
         QTRY_COMPARE(log.events.size(), 2);
         QTest::qWait(50);
-        QCOMPARE(log.names(), (QStringList{"urldata.loading.companies", "urldata.error.companies"}));
+        QCOMPARE(log.names(),
+                 (QStringList{"urldata.loading.companies", "urldata.error.companies"}));
         QCOMPARE(processor.runs, 0);
     }
 
-    void offlineModeServesAnyAgeAndReportsOnlineOnCompletion()
-    {
+    void offlineModeServesAnyAgeAndReportsOnlineOnCompletion() {
         auto f = fixtureFor(directory);
         auto& u = *f->our().urldata;
         const QJsonObject old{{"Old Co", QJsonObject{{"name", "Old Co"}}}};
@@ -270,8 +262,7 @@ private slots:
         QCOMPARE(directory.requests().size(), 1);
     }
 
-    void cachingOffStillFallsBackOnTheStoredCopy()
-    {
+    void cachingOffStillFallsBackOnTheStoredCopy() {
         auto f = fixtureFor(directory);
         auto& u = *f->our().urldata;
         u.cache(QJsonObject{{"Old Co", 1}}, u.flatten(companies));
@@ -284,8 +275,7 @@ private slots:
         QCOMPARE(log.events[2].stale, std::optional<int>(1));
     }
 
-    void twoRequestsForOnePathRunTheirOwnProcessors()
-    {
+    void twoRequestsForOnePathRunTheirOwnProcessors() {
         auto f = fixtureFor(directory);
         CountingProcessor first, second;
         EventLog log(f->our(), {companies});
@@ -297,8 +287,7 @@ private slots:
         QCOMPARE(directory.requests().size(), 2);
     }
 
-    void statesOfTwoCountriesAreStoredApart()
-    {
+    void statesOfTwoCountriesAreStoredApart() {
         auto f = fixtureFor(directory);
         auto& u = *f->our().urldata;
         EventLog log(f->our(), {"location/country/*/state/list"});
@@ -309,8 +298,7 @@ private slots:
         QCOMPARE(u.cacheGet(u.flatten("location/country/ca/state/list"))->toObject().size(), 13);
     }
 
-    void locationAnswersAreNeverStored()
-    {
+    void locationAnswersAreNeverStored() {
         auto f = fixtureFor(directory);
         EventLog log(f->our(), {"location/info/get/lat/*/long/*"});
         f->our().urldata->get("location/info/get/lat/<lat:33.736168>/long/<long:-112.096305>");
@@ -319,14 +307,14 @@ private slots:
         QCOMPARE(QDir(f->documents()).entryList({"*location*"}), QStringList());
     }
 
-    void theDeviceIdentifierIsMadeOnceAndReadBack()
-    {
+    void theDeviceIdentifierIsMadeOnceAndReadBack() {
         QTemporaryDir documents;
         QString first;
         {
             AppFixture f(testing::testSettings(), 0, documents.path());
             first = *f.our().const_->uuid;
-            QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$")
+            QVERIFY(QRegularExpression(
+                        "^[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}$")
                         .match(first)
                         .hasMatch());
             QCOMPARE(f.documentFile("uuid.cache"), "\"" + first.toUtf8() + "\"");
@@ -348,8 +336,7 @@ private slots:
         }
     }
 
-    void theProbeBothWays()
-    {
+    void theProbeBothWays() {
         {
             auto f = fixtureFor(directory);
             EventLog log(f->our(), {});
@@ -372,9 +359,10 @@ private slots:
             QCOMPARE(f.native.alerts.size(), std::size_t(1));
             const auto& alert = f.native.alerts[0];
             QCOMPARE(alert.title, QString("Alert"));
-            QCOMPARE(alert.text, QString("Please connect to the internet to get fresh data.  You can use "
-                                         "some features of the app offline, but you might have stale or "
-                                         "missing data."));
+            QCOMPARE(alert.text,
+                     QString("Please connect to the internet to get fresh data.  You can use "
+                             "some features of the app offline, but you might have stale or "
+                             "missing data."));
             QCOMPARE(alert.buttons, QStringList{"OK"});
             f.native.answer(0, 1);
 
@@ -387,8 +375,7 @@ private slots:
         }
     }
 
-    void noLogLineCarriesTheKeyOrTheSignature()
-    {
+    void noLogLineCarriesTheKeyOrTheSignature() {
         auto f = fixtureFor(directory, 3);
         f->our().utils->debugToFile = true;
         EventLog log(f->our(), {companies});

@@ -13,8 +13,7 @@ using testing::AppFixture;
 class TestValues : public QObject {
     Q_OBJECT
 private slots:
-    void emptiness_data()
-    {
+    void emptiness_data() {
         QTest::addColumn<QJsonValue>("value");
         QTest::addColumn<bool>("isEmpty");
         QTest::newRow("nothing") << QJsonValue(QJsonValue::Undefined) << true;
@@ -27,8 +26,7 @@ private slots:
         QTest::newRow("record") << QJsonValue(QJsonObject{{"a", 1}, {"b", 2}}) << false;
         QTest::newRow("list of texts") << QJsonValue(QJsonArray{"a", "b"}) << false;
     }
-    void emptiness()
-    {
+    void emptiness() {
         QFETCH(QJsonValue, value);
         QFETCH(bool, isEmpty);
         AppFixture f;
@@ -36,8 +34,7 @@ private slots:
         QCOMPARE(f.our().utils->notEmpty(value), !isEmpty);
     }
 
-    void booleansWarnAndGiveTheirTruth()
-    {
+    void booleansWarnAndGiveTheirTruth() {
         AppFixture f(testing::testSettings(), 1);
         ConsoleCapture console;
         QVERIFY(!f.our().utils->notEmpty(QJsonValue(false)));
@@ -51,8 +48,7 @@ private slots:
         QVERIFY(console.lines.isEmpty());
     }
 
-    void sortedKeysAndValues()
-    {
+    void sortedKeysAndValues() {
         using tov::Utils;
         const QJsonObject keys{{"moooo", 1}, {"zoooo", 2}, {"aaaaa", 3}};
         QCOMPARE(Utils::getSortedKeys(keys), (QStringList{"aaaaa", "moooo", "zoooo"}));
@@ -67,8 +63,7 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError, Utils::getSortedValues(QJsonValue()));
     }
 
-    void shuffleKeepsTheListAndItsItems()
-    {
+    void shuffleKeepsTheListAndItsItems() {
         AppFixture f;
         QStringList list{"a", "b", "c", "d", "e", "f"};
         const QStringList before = list;
@@ -86,10 +81,7 @@ private slots:
         QCOMPARE(f.our().utils->getShuffledKeys(one), QStringList{"x"});
     }
 
-    void latin1ToUtf8()
-    {
-        QCOMPARE(tov::Utils::utf8_encode("caf\xe9"), QByteArray("caf\xc3\xa9"));
-    }
+    void latin1ToUtf8() { QCOMPARE(tov::Utils::utf8_encode("caf\xe9"), QByteArray("caf\xc3\xa9")); }
 };
 
 QTEST_GUILESS_MAIN(TestValues)

@@ -14,14 +14,12 @@ namespace tov {
 namespace {
 
 // A source name of more than 20 characters becomes "..." and its last 17.
-QString shortSource(const QString& source)
-{
+QString shortSource(const QString& source) {
     return source.size() > 20 ? "..." + source.right(17) : source;
 }
 
 // The file's path below src/, as the position of a line names it.
-QString sourceName(const char* file)
-{
+QString sourceName(const char* file) {
     QString path = QString::fromUtf8(file);
     const int src = path.lastIndexOf("/src/");
     if (src >= 0)
@@ -32,27 +30,21 @@ QString sourceName(const char* file)
 }
 
 // "void tov::UrlData::get(const QString&)" -> "UrlData::get".
-QString functionName(const char* signature)
-{
+QString functionName(const char* signature) {
     QString name = QString::fromUtf8(signature);
     const int paren = name.indexOf('(');
-    if (paren >= 0)
-        name.truncate(paren);
+    if (paren >= 0) name.truncate(paren);
     const int space = name.lastIndexOf(' ');
-    if (space >= 0)
-        name = name.mid(space + 1);
-    if (name.startsWith("tov::"))
-        name = name.mid(5);
+    if (space >= 0) name = name.mid(space + 1);
+    if (name.startsWith("tov::")) name = name.mid(5);
     return name;
 }
 
-QString positionText(const TraceFrame& f)
-{
+QString positionText(const TraceFrame& f) {
     return QString("[%1][func:%2:%3][line:%4]").arg(f.source, f.name).arg(f.funcLine).arg(f.line);
 }
 
-TraceFrame frameOf(const std::source_location& where)
-{
+TraceFrame frameOf(const std::source_location& where) {
     TraceFrame f;
     f.source = shortSource(sourceName(where.file_name()));
     f.name = functionName(where.function_name());
@@ -64,8 +56,7 @@ TraceFrame frameOf(const std::source_location& where)
 }
 
 // A frame of the native stack: the module's name and the demangled function.
-TraceFrame nativeFrame(const char* symbol)
-{
+TraceFrame nativeFrame(const char* symbol) {
     QString text = QString::fromUtf8(symbol);
     TraceFrame f;
     const int open = text.indexOf('(');
@@ -74,7 +65,8 @@ TraceFrame nativeFrame(const char* symbol)
     if (open >= 0) {
         const int plus = text.indexOf('+', open);
         const int close = text.indexOf(')', open);
-        const QByteArray mangled = text.mid(open + 1, (plus >= 0 ? plus : close) - open - 1).toUtf8();
+        const QByteArray mangled =
+            text.mid(open + 1, (plus >= 0 ? plus : close) - open - 1).toUtf8();
         int status = 0;
         char* demangled = abi::__cxa_demangle(mangled.constData(), nullptr, nullptr, &status);
         f.name = functionName(status == 0 && demangled ? demangled : mangled.constData());
@@ -84,12 +76,13 @@ TraceFrame nativeFrame(const char* symbol)
     return f;
 }
 
-QString numberText(double value) { return QString::number(value, 'g', 14); }
+QString numberText(double value) {
+    return QString::number(value, 'g', 14);
+}
 
 } // namespace
 
-Loggable Loggable::of(const QJsonValue& value)
-{
+Loggable Loggable::of(const QJsonValue& value) {
     switch (value.type()) {
     case QJsonValue::String:
         return Loggable(value.toString());
@@ -106,14 +99,17 @@ Loggable Loggable::of(const QJsonValue& value)
     }
 }
 
-Utils::Utils(AppContext& our) : our(our), _random(&our.random) {}
+Utils::Utils(AppContext& our)
+    : our(our)
+    , _random(&our.random) {}
 
 Utils::~Utils() = default;
 
-void Utils::printToConsole(const QString& text) const { qInfo().noquote() << text; }
+void Utils::printToConsole(const QString& text) const {
+    qInfo().noquote() << text;
+}
 
-std::vector<TraceFrame> Utils::stackList(std::vector<TraceFrame> known, int skipNative)
-{
+std::vector<TraceFrame> Utils::stackList(std::vector<TraceFrame> known, int skipNative) {
     void* addresses[64];
     const int count = backtrace(addresses, 64);
     char** symbols = backtrace_symbols(addresses, count);
@@ -123,32 +119,26 @@ std::vector<TraceFrame> Utils::stackList(std::vector<TraceFrame> known, int skip
     return known;
 }
 
-std::vector<TraceFrame> Utils::tracex(std::source_location caller)
-{
-    if (our.utils_debug_level < 1)
-        return {};
+std::vector<TraceFrame> Utils::tracex(std::source_location caller) {
+    if (our.utils_debug_level < 1) return {};
     // Native frames: stackList, tracex, the caller; the caller comes from its source location.
     return stackList({frameOf(std::source_location::current()), frameOf(caller)}, 3);
 }
 
-std::optional<TraceFrame> Utils::traceLine(std::source_location caller)
-{
-    if (our.utils_debug_level < 1)
-        return std::nullopt;
+std::optional<TraceFrame> Utils::traceLine(std::source_location caller) {
+    if (our.utils_debug_level < 1) return std::nullopt;
     return frameOf(caller);
 }
 
-void Utils::bugx(const Loggable& message, BugOptions options, std::source_location caller)
-{
-    if (our.utils_debug_level < options.level)
-        return;
+void Utils::bugx(const Loggable& message, BugOptions options, std::source_location caller) {
+    if (our.utils_debug_level < options.level) return;
     std::vector<TraceFrame> frames;
     if (options.trace) {
         TraceFrame stackRecord = frameOf(std::source_location::current());
         stackRecord.name = "Utils::tracex";
         stackRecord.msg = positionText(stackRecord);
-        frames = stackList({stackRecord, frameOf(std::source_location::current()), frameOf(caller)},
-                           3);
+        frames =
+            stackList({stackRecord, frameOf(std::source_location::current()), frameOf(caller)}, 3);
     }
     const QString position = frameOf(caller).msg;
 
@@ -168,8 +158,8 @@ void Utils::bugx(const Loggable& message, BugOptions options, std::source_locati
         line += "[string] " + *text;
     } else if (const auto* table = std::get_if<QJsonValue>(&value)) {
         line += "[table dump] ";
-        const QJsonDocument doc = table->isObject() ? QJsonDocument(table->toObject())
-                                                    : QJsonDocument(table->toArray());
+        const QJsonDocument doc =
+            table->isObject() ? QJsonDocument(table->toObject()) : QJsonDocument(table->toArray());
         printToConsole(QString::fromUtf8(doc.toJson(QJsonDocument::Indented)));
     } else if (const auto* number = std::get_if<double>(&value)) {
         line += "[number] " + numberText(*number);
@@ -185,17 +175,14 @@ void Utils::bugx(const Loggable& message, BugOptions options, std::source_locati
         _debugFile->flush();
     }
 
-    if (!options.trace)
-        return;
+    if (!options.trace) return;
     QString block;
     for (std::size_t i = 0; i < frames.size(); ++i) {
-        if (options.depth && int(i) + 1 > *options.depth)
-            break;
-        block += "\r\nDEBUG:" + QString::number(options.level) + ":depth:" +
-                 QString::number(i + 1) + frames[i].msg;
+        if (options.depth && int(i) + 1 > *options.depth) break;
+        block += "\r\nDEBUG:" + QString::number(options.level) +
+                 ":depth:" + QString::number(i + 1) + frames[i].msg;
     }
-    if (block.isEmpty())
-        return;
+    if (block.isEmpty()) return;
     printToConsole(block);
     if (_debugFile) {
         _debugFile->write((block + "\r\n").toUtf8());
@@ -203,8 +190,7 @@ void Utils::bugx(const Loggable& message, BugOptions options, std::source_locati
     }
 }
 
-void Utils::dump(const QJsonValue& table)
-{
+void Utils::dump(const QJsonValue& table) {
     const QJsonDocument doc =
         table.isObject() ? QJsonDocument(table.toObject()) : QJsonDocument(table.toArray());
     printToConsole(QString::fromUtf8(doc.toJson(QJsonDocument::Indented)));
@@ -212,11 +198,9 @@ void Utils::dump(const QJsonValue& table)
     bugx(true);
 }
 
-DebugLogContents Utils::getDebugLogContents() const
-{
+DebugLogContents Utils::getDebugLogContents() const {
     QFile file(our.fileSystem.documentsPath(debugFileName));
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
+    if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, file.errorString()};
     return {QString::fromUtf8(file.readAll()), {}};
 }
 

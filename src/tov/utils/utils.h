@@ -26,13 +26,20 @@ class Loggable {
 public:
     Loggable() = default;
     Loggable(std::nullptr_t) {}
-    Loggable(const QString& text) : _value(text) {}
-    Loggable(const char* text) : _value(QString::fromUtf8(text)) {}
-    Loggable(double number) : _value(number) {}
-    Loggable(int number) : _value(double(number)) {}
-    Loggable(bool flag) : _value(flag) {}
-    Loggable(const QJsonObject& table) : _value(QJsonValue(table)) {}
-    Loggable(const QJsonArray& table) : _value(QJsonValue(table)) {}
+    Loggable(const QString& text)
+        : _value(text) {}
+    Loggable(const char* text)
+        : _value(QString::fromUtf8(text)) {}
+    Loggable(double number)
+        : _value(number) {}
+    Loggable(int number)
+        : _value(double(number)) {}
+    Loggable(bool flag)
+        : _value(flag) {}
+    Loggable(const QJsonObject& table)
+        : _value(QJsonValue(table)) {}
+    Loggable(const QJsonArray& table)
+        : _value(QJsonValue(table)) {}
     // A JSON value logs as its own kind (a JSON string as a text, and so on).
     static Loggable of(const QJsonValue& value);
 
@@ -83,7 +90,8 @@ public:
     // The call stack, innermost first (1 is tracex itself); empty below debug level 1.
     std::vector<TraceFrame> tracex(std::source_location caller = std::source_location::current());
     // The frame of the code that called traceLine; nothing below debug level 1.
-    std::optional<TraceFrame> traceLine(std::source_location caller = std::source_location::current());
+    std::optional<TraceFrame>
+    traceLine(std::source_location caller = std::source_location::current());
     // Prints the table to the console whatever the level, then logs the printer's result.
     void dump(const QJsonValue& table);
     // The whole log file, or nothing and the system's reason.
@@ -93,15 +101,16 @@ public:
 
     // --- value tests ---
     // False for nothing; true for any number; texts by byte length; tables by entry count.
-    bool notEmpty(const QJsonValue& value, std::source_location caller = std::source_location::current());
+    bool notEmpty(const QJsonValue& value,
+                  std::source_location caller = std::source_location::current());
     bool notEmpty(const std::optional<QString>& value) const { return value && !value->isEmpty(); }
     bool notEmpty(const QString& value) const { return !value.isEmpty(); }
     bool notEmpty(const QJsonObject& value) const { return !value.isEmpty(); }
     bool notEmpty(const QJsonArray& value) const { return !value.isEmpty(); }
     bool notEmpty(const QStringList& value) const { return !value.isEmpty(); }
     template <class T> bool empty(const T& value) { return !notEmpty(value); }
-    bool empty(const QJsonValue& value, std::source_location caller = std::source_location::current())
-    {
+    bool empty(const QJsonValue& value,
+               std::source_location caller = std::source_location::current()) {
         return !notEmpty(value, caller);
     }
 
@@ -130,7 +139,8 @@ public:
     // Prints a greeting to the console and answers true.
     static bool hello();
 
-    // Destroys the widgets held under the names, in list order; names no longer held are passed over.
+    // Destroys the widgets held under the names, in list order; names no longer held are passed
+    // over.
     void destroyNamedWidgets(const DestroyNamedWidgetsArgs& args);
     // The position (from 1) of the first shown row of a list widget with that id, or nothing.
     std::optional<int> findListItem(const QString& listName, const QString& id) const;
@@ -174,8 +184,7 @@ private:
     std::unique_ptr<QFile> _debugFile;
 };
 
-template <class List> List& Utils::getShuffledKeys(List& list)
-{
+template <class List> List& Utils::getShuffledKeys(List& list) {
     auto& random = *_random;
     for (qsizetype i = list.size(); i >= 2; --i) {
         std::uniform_int_distribution<qsizetype> pick(1, i);

@@ -15,11 +15,9 @@ namespace {
 const QString cacheSuffix = ".cache";
 }
 
-std::optional<QJsonValue> UrlData::cacheGet(const QString& name, CacheGetOptions options)
-{
+std::optional<QJsonValue> UrlData::cacheGet(const QString& name, CacheGetOptions options) {
     our.utils->bugx("cacheGet called with filename: " + name, {.level = 2});
-    if (options.force)
-        our.utils->bugx("cacheGet called with force: true", {.level = 2});
+    if (options.force) our.utils->bugx("cacheGet called with force: true", {.level = 2});
     TOV_REQUIRE(!name.isEmpty(), "Need the name of a cached file (without the .cache part)");
 
     const QString file = name + cacheSuffix;
@@ -32,12 +30,13 @@ std::optional<QJsonValue> UrlData::cacheGet(const QString& name, CacheGetOptions
     if (!options.force) {
         const qint64 now = our.clock.nowSeconds();
         const qint64 age = now - modified;
-        our.utils->bugx(QString("last modified time for %1 was %2 current time is %3 difference is %4")
-                            .arg(file)
-                            .arg(modified)
-                            .arg(now)
-                            .arg(age),
-                        {.level = 3});
+        our.utils->bugx(
+            QString("last modified time for %1 was %2 current time is %3 difference is %4")
+                .arg(file)
+                .arg(modified)
+                .arg(now)
+                .arg(age),
+            {.level = 3});
         if (age > s.cacheTime) {
             our.utils->bugx(QString("cache miss for file: %1age is%2greater than cacheTime of%3")
                                 .arg(file)
@@ -61,17 +60,15 @@ std::optional<QJsonValue> UrlData::cacheGet(const QString& name, CacheGetOptions
         our.utils->bugx("got cache file: " + file);
         our.utils->bugx("cache contents: " + value.toString(), {.level = 2});
     } else if (Utils::isTable(value)) {
-        our.utils->bugx(QString("got cache file: %1, key count: %2")
-                            .arg(file)
-                            .arg(Utils::tableSize(value)),
-                        {.level = 2});
+        our.utils->bugx(
+            QString("got cache file: %1, key count: %2").arg(file).arg(Utils::tableSize(value)),
+            {.level = 2});
     }
     return value;
 }
 
 std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name,
-                                   const std::optional<QByteArray>& text)
-{
+                                   const std::optional<QByteArray>& text) {
     TOV_REQUIRE(!value.isUndefined() && !value.isNull() && value != QJsonValue(false),
                 "Need data to cache");
     TOV_REQUIRE(!name.isEmpty(), "Need a cache file name");
@@ -88,17 +85,14 @@ std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name,
 
     // Written aside and renamed over the old copy, so a store broken off leaves the old one.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
+    if (!file.open(QIODevice::WriteOnly)) return false;
     file.write(text ? *text : platform::jsonEncode(value));
-    if (!file.commit())
-        return false;
+    if (!file.commit()) return false;
     platform::Folders::touch(path, our.clock.nowSeconds());
     return true;
 }
 
-bool UrlData::cacheClear(const QString& name)
-{
+bool UrlData::cacheClear(const QString& name) {
     TOV_REQUIRE(!name.isEmpty(), "Need a cache file name");
     const QString file = name + cacheSuffix;
     const QString path = our.fileSystem.documentsPath(file);
@@ -111,8 +105,7 @@ bool UrlData::cacheClear(const QString& name)
     return false;
 }
 
-void UrlData::cacheClearAll(AppContext& our)
-{
+void UrlData::cacheClearAll(AppContext& our) {
     our.utils->bugx("in URLDATA.cacheClearAll", {.level = 2});
     const QString folder = our.fileSystem.documents();
     for (const QString& entry : platform::Folders::list(folder)) {
@@ -124,16 +117,15 @@ void UrlData::cacheClearAll(AppContext& our)
     }
 }
 
-std::optional<QByteArray> UrlData::loadJSONFile(const QString& fileName, std::optional<QString> folder)
-{
+std::optional<QByteArray> UrlData::loadJSONFile(const QString& fileName,
+                                                std::optional<QString> folder) {
     TOV_REQUIRE(!fileName.isEmpty(), "filename must be passed");
     const QString base = folder.value_or(our.fileSystem.documents());
     TOV_REQUIRE(!base.isEmpty(), "path not found for filename: " + fileName);
 
     QString tried = base + '/' + fileName;
     QFile file(tried);
-    if (file.open(QIODevice::ReadOnly))
-        return file.readAll();
+    if (file.open(QIODevice::ReadOnly)) return file.readAll();
 
     our.utils->bugx("not found, trying static resource directory");
     const QString staticName = "static_cache/" + fileName;
@@ -147,14 +139,12 @@ std::optional<QByteArray> UrlData::loadJSONFile(const QString& fileName, std::op
     return std::nullopt;
 }
 
-QJsonValue UrlData::jsonFromFile(const QString& fileName, std::optional<QString> folder)
-{
+QJsonValue UrlData::jsonFromFile(const QString& fileName, std::optional<QString> folder) {
     TOV_REQUIRE(!fileName.isEmpty(), "You must pass a file name");
     return jsonDecode(loadJSONFile(fileName, std::move(folder)));
 }
 
-QJsonValue UrlData::jsonDecode(const std::optional<QByteArray>& text)
-{
+QJsonValue UrlData::jsonDecode(const std::optional<QByteArray>& text) {
     TOV_REQUIRE(text.has_value(), "You must pass in some json");
     const std::optional<QJsonValue> value = platform::jsonDecode(*text);
     TOV_REQUIRE(value && !value->isNull() && *value != QJsonValue(false),

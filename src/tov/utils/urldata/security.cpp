@@ -9,18 +9,15 @@
 
 namespace tov {
 
-QString UrlData::getApiSecurityParams()
-{
+QString UrlData::getApiSecurityParams() {
     const QString identifier = getUUID();
     const auto& params = our.const_->api.params;
     const QString digest = platform::md5Hex(params.api_user + params.px + identifier);
     return "?api_user=" + params.api_user + "&identifier=" + identifier + "&xid=" + digest;
 }
 
-QString UrlData::getUUID()
-{
-    if (uuid)
-        return *uuid;
+QString UrlData::getUUID() {
+    if (uuid) return *uuid;
     const std::optional<QJsonValue> stored = cacheGet("uuid", {.force = true});
     if (stored && stored->isString() && our.utils->notEmpty(*stored)) {
         uuid = stored->toString();
@@ -33,10 +30,9 @@ QString UrlData::getUUID()
     return fresh;
 }
 
-bool UrlData::haveInternet()
-{
-    const bool online = platform::probeConnection(our.settings.probeHost, our.settings.probePort,
-                                                  probeTimeoutMs);
+bool UrlData::haveInternet() {
+    const bool online =
+        platform::probeConnection(our.settings.probeHost, our.settings.probePort, probeTimeoutMs);
     if (online) {
         our.utils->bugx("Internet access is available");
         fireEvent({.name = "urldata.mode.online"});
@@ -47,28 +43,22 @@ bool UrlData::haveInternet()
     return online;
 }
 
-void UrlData::warnIfNoInternet(std::function<void()> onOffline, WarnOptions options)
-{
+void UrlData::warnIfNoInternet(std::function<void()> onOffline, WarnOptions options) {
     if (haveInternet()) {
         our.utils->bugx("OK, you have internet access");
-        if (our.offlineMarker)
-            our.offlineMarker->deleteOfflineLabel();
+        if (our.offlineMarker) our.offlineMarker->deleteOfflineLabel();
         return;
     }
     our.utils->bugx("!!!!! ut, oh, no internet: false !!!!!!!!");
-    if (our.offlineMarker)
-        our.offlineMarker->createOfflineLabel();
+    if (our.offlineMarker) our.offlineMarker->createOfflineLabel();
     s.offlineMode = true;
-    if (onOffline)
-        onOffline();
-    if (!options.alertOn)
-        return;
+    if (onOffline) onOffline();
+    if (!options.alertOn) return;
     our.native.showAlert("Alert",
                          "Please connect to the internet to get fresh data.  You can use some "
                          "features of the app offline, but you might have stale or missing data.",
                          {"OK"}, [](const platform::AlertAnswer& answer) {
-                             if (answer.action == "clicked")
-                                 qInfo().noquote() << "OK was clicked";
+                             if (answer.action == "clicked") qInfo().noquote() << "OK was clicked";
                          });
 }
 

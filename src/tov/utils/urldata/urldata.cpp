@@ -9,29 +9,22 @@
 
 namespace tov {
 
-UrlData::UrlData(AppContext& our, const UrlDataOptions& options) : our(our)
-{
+UrlData::UrlData(AppContext& our, const UrlDataOptions& options)
+    : our(our) {
     our.utils->bugx("URLDATA object created");
     s.baseHref = our.settings.apiBase;
     s.dispatchTo = &our.events;
-    if (options.baseHref)
-        s.baseHref = *options.baseHref;
-    if (options.cacheTime)
-        s.cacheTime = *options.cacheTime;
-    if (options.cacheAllow.value_or(false))
-        s.cacheAllow = true;
-    if (options.dispatchTo)
-        s.dispatchTo = options.dispatchTo;
-    if (options.offlineMode.value_or(false))
-        s.offlineMode = true;
+    if (options.baseHref) s.baseHref = *options.baseHref;
+    if (options.cacheTime) s.cacheTime = *options.cacheTime;
+    if (options.cacheAllow.value_or(false)) s.cacheAllow = true;
+    if (options.dispatchTo) s.dispatchTo = options.dispatchTo;
+    if (options.offlineMode.value_or(false)) s.offlineMode = true;
 }
 
-ParsedPath UrlData::getParsedPath(const QString& path)
-{
+ParsedPath UrlData::getParsedPath(const QString& path) {
     TOV_REQUIRE(!path.isEmpty(), "Need a path to parse");
     ParsedPath parsed{path, path, std::nullopt, std::nullopt};
-    if (!path.contains('<'))
-        return parsed;
+    if (!path.contains('<')) return parsed;
 
     QStringList actual, wildcard;
     PathVars vars;
@@ -50,8 +43,7 @@ ParsedPath UrlData::getParsedPath(const QString& path)
             TOV_REQUIRE(value.has_value(), "uuuu must find a val in a complex path like " + path);
         }
         // Without a value the segment drops out of the actual path but keeps its "*".
-        if (value)
-            actual << *value;
+        if (value) actual << *value;
         wildcard << "*";
         vars[key] = value.value_or(QString());
     }
@@ -62,30 +54,23 @@ ParsedPath UrlData::getParsedPath(const QString& path)
 }
 
 UrlDataEvent UrlData::baseEvent(const QString& kind, const std::optional<ParsedPath>& parsed,
-                                const QString& fallbackPath) const
-{
+                                const QString& fallbackPath) const {
     UrlDataEvent event;
-    const QString eventPath =
-        parsed ? parsed->wildcard.value_or(parsed->raw) : fallbackPath;
+    const QString eventPath = parsed ? parsed->wildcard.value_or(parsed->raw) : fallbackPath;
     event.name = "urldata." + kind + "." + eventPath;
-    if (parsed)
-        event.vars = parsed->vars;
+    if (parsed) event.vars = parsed->vars;
     return event;
 }
 
-UrlDataEvent UrlData::runProcessor(const UrlDataProcessor& processor, UrlDataEvent event)
-{
+UrlDataEvent UrlData::runProcessor(const UrlDataProcessor& processor, UrlDataEvent event) {
     return processor ? processor(std::move(event)) : event;
 }
 
-void UrlData::dispatch(const UrlDataEvent& event)
-{
-    if (s.dispatchTo)
-        s.dispatchTo->dispatch(event);
+void UrlData::dispatch(const UrlDataEvent& event) {
+    if (s.dispatchTo) s.dispatchTo->dispatch(event);
 }
 
-void UrlData::get(const QString& path, GetOptions options)
-{
+void UrlData::get(const QString& path, GetOptions options) {
     TOV_REQUIRE(!path.isEmpty(), "Need a path to fetch");
     const ParsedPath parsed = getParsedPath(path);
     const QString url = urlify(parsed.actual);
@@ -124,18 +109,15 @@ void UrlData::get(const QString& path, GetOptions options)
 }
 
 bool UrlData::jsonFromUrl(const QString& url, UrlDataProcessor processor,
-                          std::optional<ParsedPath> parsed)
-{
+                          std::optional<ParsedPath> parsed) {
     TOV_REQUIRE(!url.isEmpty(), "You must pass in a url");
     const QString query = getApiSecurityParams();
     our.utils->bugx("Requesting url " + url);
     std::weak_ptr<bool> alive = _alive;
     our.http.get(url + query, [this, alive, url, processor = std::move(processor),
                                parsed = std::move(parsed)](const platform::HttpCompletion& done) {
-        if (alive.expired())
-            return;
-        if (done.isError)
-            our.utils->bugx("ERROR NETWORK ERROR requesting " + url);
+        if (alive.expired()) return;
+        if (done.isError) our.utils->bugx("ERROR NETWORK ERROR requesting " + url);
         try {
             gotUrlCallback(done, processor, parsed);
         } catch (const ProgrammingError& e) {
@@ -145,19 +127,15 @@ bool UrlData::jsonFromUrl(const QString& url, UrlDataProcessor processor,
     return true;
 }
 
-std::optional<QJsonValue> UrlData::decodeJsonFromEvent(const platform::HttpCompletion& completion)
-{
-    if (s.offlineMode)
-        fireEvent({.name = "urldata.mode.online"});
-    if (completion.isError || completion.body.isEmpty())
-        return std::nullopt;
+std::optional<QJsonValue> UrlData::decodeJsonFromEvent(const platform::HttpCompletion& completion) {
+    if (s.offlineMode) fireEvent({.name = "urldata.mode.online"});
+    if (completion.isError || completion.body.isEmpty()) return std::nullopt;
     return platform::jsonDecode(completion.body);
 }
 
 void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
                              const UrlDataProcessor& processor,
-                             const std::optional<ParsedPath>& parsed)
-{
+                             const std::optional<ParsedPath>& parsed) {
     const std::optional<QJsonValue> answer = decodeJsonFromEvent(completion);
     const QString requested = getUrl(completion);
     const QString path = pathify(requested);
@@ -208,8 +186,7 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
     dispatch(error);
 
     const std::optional<QJsonValue> copy = cacheGet(flatten(requested), {.force = true});
-    if (!copy)
-        return;
+    if (!copy) return;
     UrlDataEvent stale = event("got");
     stale.data = *copy;
     stale.stale = 1;
@@ -218,54 +195,46 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
     dispatch(stale);
 }
 
-void UrlData::fireEvent(const UrlDataEvent& event)
-{
+void UrlData::fireEvent(const UrlDataEvent& event) {
     TOV_REQUIRE(!event.name.isEmpty(), "You must pass an event name like 'urldata.got.thepath'");
     dispatch(event);
 }
 
-void UrlData::listen(const QString& name, UrlDataDispatcher::Listener callback)
-{
+void UrlData::listen(const QString& name, UrlDataDispatcher::Listener callback) {
     TOV_REQUIRE(!name.isEmpty(), "Need an event name");
     TOV_REQUIRE(bool(callback), "Need a callback");
-    if (s.dispatchTo)
-        s.dispatchTo->listen(name, std::move(callback));
+    if (s.dispatchTo) s.dispatchTo->listen(name, std::move(callback));
 }
 
-QString UrlData::urlify(const QString& pathOrUrl) const
-{
+QString UrlData::urlify(const QString& pathOrUrl) const {
     TOV_REQUIRE(!pathOrUrl.isEmpty(), "Need a path to construct url");
     return pathOrUrl.contains(s.baseHref) ? pathOrUrl : s.baseHref + pathOrUrl;
 }
 
-QString UrlData::pathify(const QString& url) const
-{
+QString UrlData::pathify(const QString& url) const {
     TOV_REQUIRE(!url.isEmpty(), "Need a url to turn into a path");
     QString path = url;
     return path.remove(s.baseHref);
 }
 
-QString UrlData::flatten(const QString& pathOrUrl) const
-{
+QString UrlData::flatten(const QString& pathOrUrl) const {
     TOV_REQUIRE(!pathOrUrl.isEmpty(), "Need a url to stringify");
     QByteArray bytes = urlify(pathOrUrl).toUtf8();
     for (char& c : bytes) {
-        const bool alnum = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!alnum)
-            c = '_';
+        const bool alnum =
+            (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+        if (!alnum) c = '_';
     }
     return QString::fromLatin1(bytes);
 }
 
-QString UrlData::stripQueryArgs(const QString& url)
-{
+QString UrlData::stripQueryArgs(const QString& url) {
     const int query = url.indexOf('?');
     return query < 0 ? url : url.left(query);
 }
 
 bool UrlData::checkEvent(const UrlDataEvent& event, const QString& path,
-                         const UrlDataSettings& settings)
-{
+                         const UrlDataSettings& settings) {
     TOV_REQUIRE(event.url.has_value(), "need a url");
     s = settings;
     return s.baseHref + path == getUrl(event);

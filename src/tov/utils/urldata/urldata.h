@@ -95,9 +95,10 @@ public:
     bool jsonFromUrl(const QString& url, UrlDataProcessor processor = {},
                      std::optional<ParsedPath> parsed = std::nullopt);
     // Handles one completed request: stores and delivers an answer, or an error and the stale copy.
-    void gotUrlCallback(const platform::HttpCompletion& completion, const UrlDataProcessor& processor,
-                        const std::optional<ParsedPath>& parsed);
-    // The decoded answer of a completion, or nothing; in offline mode fires "urldata.mode.online" first.
+    void gotUrlCallback(const platform::HttpCompletion& completion,
+                        const UrlDataProcessor& processor, const std::optional<ParsedPath>& parsed);
+    // The decoded answer of a completion, or nothing; in offline mode fires "urldata.mode.online"
+    // first.
     std::optional<QJsonValue> decodeJsonFromEvent(const platform::HttpCompletion& completion);
     // Dispatches an event by its name.
     void fireEvent(const UrlDataEvent& event);
@@ -111,10 +112,15 @@ public:
     QString flatten(const QString& pathOrUrl) const;
     // The URL before its first "?".
     static QString stripQueryArgs(const QString& url);
-    static QString getUrl(const platform::HttpCompletion& completion) { return stripQueryArgs(completion.url); }
-    static QString getUrl(const UrlDataEvent& event) { return stripQueryArgs(event.url.value_or(QString())); }
+    static QString getUrl(const platform::HttpCompletion& completion) {
+        return stripQueryArgs(completion.url);
+    }
+    static QString getUrl(const UrlDataEvent& event) {
+        return stripQueryArgs(event.url.value_or(QString()));
+    }
     // Takes the settings for good and tells whether the event's URL is the base address plus path.
-    bool checkEvent(const UrlDataEvent& event, const QString& path, const UrlDataSettings& settings);
+    bool checkEvent(const UrlDataEvent& event, const QString& path,
+                    const UrlDataSettings& settings);
 
     // --- response cache and JSON files ---
     // The stored value of an entry; without force only while it is fresh.
@@ -128,7 +134,8 @@ public:
     // Removes every file of the documents folder.
     static void cacheClearAll(AppContext& our);
     // A file's text, falling back on "static_cache/" in the resource folder.
-    std::optional<QByteArray> loadJSONFile(const QString& fileName, std::optional<QString> folder = {});
+    std::optional<QByteArray> loadJSONFile(const QString& fileName,
+                                           std::optional<QString> folder = {});
     // loadJSONFile, then jsonDecode.
     QJsonValue jsonFromFile(const QString& fileName, std::optional<QString> folder = {});
     // Decodes JSON text; a missing or broken text is a programming error.
