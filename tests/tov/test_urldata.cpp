@@ -298,6 +298,24 @@ private slots:
         QCOMPARE(u.cacheGet(u.flatten("location/country/ca/state/list"))->toObject().size(), 13);
     }
 
+    void valuesOfDotsAreRefusedUnsent_data() {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("two dots") << "..";
+        QTest::newRow("escaped dots") << "%2E%2E";
+        QTest::newRow("one dot") << ".";
+    }
+    void valuesOfDotsAreRefusedUnsent() {
+        QFETCH(QString, value);
+        auto f = fixtureFor(directory);
+        EventLog log(f->our(), {"location/country/*/state/list"});
+        f->our().urldata->get("location/country/<country:" + value + ">/state/list");
+        QCOMPARE(log.names(), (QStringList{"urldata.loading.location/country/*/state/list",
+                                           "urldata.error.location/country/*/state/list"}));
+        QVERIFY(!log.events[1].data);
+        QTest::qWait(50);
+        QCOMPARE(directory.requests().size(), 0);
+    }
+
     void locationAnswersAreNeverStored() {
         auto f = fixtureFor(directory);
         EventLog log(f->our(), {"location/info/get/lat/*/long/*"});

@@ -7,6 +7,8 @@
 #include "platform/json.h"
 #include "platform/text.h"
 
+#include <QUrl>
+
 namespace tov {
 
 UrlData::UrlData(AppContext& our, const UrlDataOptions& options)
@@ -62,6 +64,15 @@ UrlDataEvent UrlData::baseEvent(const QString& kind, const std::optional<ParsedP
     return event;
 }
 
+bool UrlData::changesThePath(const ParsedPath& parsed) {
+    if (!parsed.vars) return false;
+    for (const QString& value : *parsed.vars) {
+        const QString decoded = QUrl::fromPercentEncoding(value.toUtf8());
+        if (decoded == "." || decoded == "..") return true;
+    }
+    return false;
+}
+
 UrlDataEvent UrlData::runProcessor(const UrlDataProcessor& processor, UrlDataEvent event) {
     return processor ? processor(std::move(event)) : event;
 }
@@ -105,6 +116,14 @@ void UrlData::get(const QString& path, GetOptions options) {
         }
     }
 
+    if (changesThePath(parsed)) {
+        // Escapes cannot keep such a value: the URL would name another path. It fails as a
+        // request that got no answer, without being sent.
+        our.utils->bugx("refused a path value of dots only in " + parsed.actual);
+        gotUrlCallback({.url = s.baseHref + parsed.actual, .isError = true}, options.processor,
+                       parsed);
+        return;
+    }
     jsonFromUrl(s.baseHref + parsed.actual, options.processor, parsed);
 }
 

@@ -157,6 +157,8 @@ public:
 private:
     UrlDataEvent baseEvent(const QString& kind, const std::optional<ParsedPath>& parsed,
                            const QString& fallbackPath) const;
+    // Whether a template value is "." or ".." (escaped or not), which would change the path.
+    static bool changesThePath(const ParsedPath& parsed);
     UrlDataEvent runProcessor(const UrlDataProcessor& processor, UrlDataEvent event);
     void dispatch(const UrlDataEvent& event);
 
