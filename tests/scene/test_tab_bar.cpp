@@ -9,22 +9,16 @@
 
 #include "platform/display/stock_widgets.h"
 
+#include "support/requirement.h"
+
 #include <QtTest>
+
+using testing::requirement;
 
 namespace {
 
 const QColor green1(76, 217, 100);
 const QColor gray(142, 142, 147);
-
-// The message of the programming error that fn stops with; empty when it does not stop.
-QString requirement(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const tov::ProgrammingError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // Stand-ins for the screens: each logs its entries and exits. The results screen and the
 // profile set and clear `our.backScene` as theirs do (the profile once it is built, which

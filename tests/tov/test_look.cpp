@@ -6,22 +6,16 @@
 #include "app/theme_6.h"
 #include "tov/errors.h"
 
+#include "support/requirement.h"
+
 #include <QtTest>
+
+using testing::requirement;
 
 namespace {
 
 const QColor green1(76, 217, 100);
 const QColor red(200, 0, 0);
-
-// The message of the programming error that fn stops with; empty when it does not stop.
-QString requirement(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const tov::ProgrammingError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 // A theme value by its key; an absent optional value is an invalid QVariant.
 QVariant themeValue(const platform::Theme& t, const QString& key) {

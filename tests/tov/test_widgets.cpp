@@ -10,24 +10,18 @@
 
 #include "platform/display/widget_kit.h"
 
+#include "support/requirement.h"
 #include <QTcpServer>
+
 #include <QtTest>
+
+using testing::requirement;
 
 namespace {
 
 const QColor green1(76, 217, 100);
 const QColor gray(142, 142, 147);
 const QColor white(255, 255, 255);
-
-// The message of the programming error that fn stops with; empty when it does not stop.
-QString requirement(const std::function<void()>& fn) {
-    try {
-        fn();
-    } catch (const tov::ProgrammingError& e) {
-        return e.message();
-    }
-    return {};
-}
 
 QGraphicsItem* parentOf(tov::AppContext& our, const QString& name) {
     const platform::Widget* widget = our.get(name);
