@@ -1,6 +1,8 @@
 // The built-in tables and links.
 #include "support/app_fixture.h"
 
+#include "tov/app_context.h"
+
 #include "tov/utils/utils.h"
 
 #include <QtTest>
@@ -38,6 +40,12 @@ private slots:
         }
         QCOMPARE(withSecondPart, 4);
         QVERIFY(names.first().front().isDigit());
+    }
+
+    void theDirectoryDataSharesTheOneConstantsTable() {
+        AppFixture f;
+        QCOMPARE(&f.our().tov->const_, f.our().const_.get());
+        QCOMPARE(f.our().tov->const_.uuid, f.our().urldata->uuid);
     }
 
     void linksAndTransitions() {
