@@ -5,6 +5,7 @@
 
 #include "tov/errors.h"
 
+#include "scene/screen.h"
 #include "widgets/tab_bar.h"
 
 #include "platform/display/display.h"
@@ -117,6 +118,8 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.tov->loadCities();
     // 42. The hardware back key: quit on the search screen, else back as the back button goes.
     our.utils->addHardwareBackKeyHandler();
+    // The screens, each a scene under its module's name.
+    scene::registerScreens(our);
     // 43-44. The tab bar, then its first tab, which shows the search screen.
     tabBar(our).createTabBar();
     tabBar(our).gotoDefault();
