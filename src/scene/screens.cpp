@@ -1,8 +1,21 @@
 // The app's screens, each registered under its module's name.
+#include "debug_log.h"
+#include "getlisted.h"
+#include "loading.h"
+#include "myreps.h"
 #include "screen.h"
+#include "settings.h"
+#include "social.h"
 
 namespace scene {
 
-void registerScreens(tov::AppContext&) {}
+void registerScreens(tov::AppContext& our) {
+    registerScreen(our, "scene.getlisted", std::make_shared<GetListed>(our));
+    registerScreen(our, "scene.social", std::make_shared<Social>(our));
+    registerScreen(our, "scene.settings", std::make_shared<Settings>(our));
+    registerScreen(our, "scene.debug_log", std::make_shared<DebugLog>(our));
+    registerScreen(our, "scene.loading", std::make_shared<Loading>(our));
+    registerScreen(our, "scene.myreps", std::make_shared<MyReps>(our));
+}
 
 } // namespace scene

@@ -11,7 +11,9 @@
 #include <QPainterPath>
 #include <QTextStream>
 
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 #ifndef TOVRANA_RESOURCE_DIR
 #define TOVRANA_RESOURCE_DIR "resources"
@@ -28,9 +30,9 @@ const QColor Red(230, 70, 60);
 
 using Draw = std::function<void(QPainter&)>;
 
-// A transparent image of side * scale pixels on which drawing uses logical units of `side`.
-QImage canvas(int side, int scale) {
-    QImage image(side * scale, side * scale, QImage::Format_ARGB32_Premultiplied);
+// A transparent image of size * scale pixels on which drawing uses logical units of `size`.
+QImage canvas(QSize size, int scale) {
+    QImage image(size * scale, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     return image;
 }
@@ -357,16 +359,58 @@ void drawLogo(QPainter& p) {
     p.drawText(QRectF(0, 186, 256, 56), Qt::AlignCenter, "Tovrana");
 }
 
-bool write(const QString& file, int side, int scale, const Draw& draw) {
-    QImage image = canvas(side, scale);
+// ---- the loading sprite: three frames of 50 side by side, 2 apart, frame 1 at the right ------
+// Each frame is a ring of twelve dots whose bright dot stands four steps further round than in
+// the frame to its right, so the frames played from 3 to 1 turn the ring clockwise, and from 1
+// back to 3 as well.
+void drawLoadingSprite(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    for (int frame = 1; frame <= 3; ++frame) {
+        const QPointF centre(2 + (3 - frame) * 52 + 25, 27);
+        const int bright = (3 - frame) * 4;
+        for (int dot = 0; dot < 12; ++dot) {
+            const qreal angle = (dot * 30 - 90) * std::numbers::pi / 180;
+            const int age = (bright - dot + 12) % 12; // steps behind the bright dot
+            QColor c = Green;
+            c.setAlphaF(1.0 - age * 0.075);
+            p.setBrush(c);
+            const qreal r = 4.5 - age * 0.2;
+            p.drawEllipse(centre + QPointF(std::cos(angle), std::sin(angle)) * 18, r, r);
+        }
+    }
+}
+
+// ---- the promotion banner: a green band of 768 by 170 and a close mark of 30 ----------------
+void drawNewsBand(QPainter& p) {
+    QLinearGradient shade(0, 0, 0, 170);
+    shade.setColorAt(0, Green);
+    shade.setColorAt(1, DarkGreen);
+    p.fillRect(QRectF(0, 0, 768, 170), shade);
+    p.setPen(pen(QColor(255, 255, 255, 90), 2));
+    p.drawLine(QPointF(0, 1), QPointF(768, 1));
+}
+
+void drawCloseMark(QPainter& p) {
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 110));
+    p.drawEllipse(QRectF(1, 1, 28, 28));
+    cross(p, QPointF(15, 15), 6, Qt::white, 2.5);
+}
+
+bool write(const QString& file, QSize size, int scale, const Draw& draw) {
+    QImage image = canvas(size, scale);
     {
         QPainter p(&image);
         draw(prepared(p, scale));
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool ok = image.save(file, "PNG");
+    const bool ok = image.save(file); // the format follows the file's suffix
     QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << file << '\n';
     return ok;
+}
+
+bool write(const QString& file, int side, int scale, const Draw& draw) {
+    return write(file, QSize(side, side), scale, draw);
 }
 
 } // namespace
@@ -404,5 +448,9 @@ int main(int argc, char** argv) {
     }
 
     ok &= write(out.filePath("images/logo-splash.png"), 256, 2, drawLogo);
+    ok &= write(out.filePath("sprites.png"), QSize(158, 54), 1, drawLoadingSprite);
+    ok &= write(out.filePath("sprites@2x.png"), QSize(158, 54), 2, drawLoadingSprite);
+    ok &= write(out.filePath("promote/news.jpg"), QSize(768, 170), 1, drawNewsBand);
+    ok &= write(out.filePath("promote/close.png"), QSize(30, 30), 2, drawCloseMark);
     return ok ? 0 : 1;
 }
