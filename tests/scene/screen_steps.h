@@ -30,4 +30,13 @@ inline bool chooseRow(DisplayApp& app, const QString& list, int row) {
     return true;
 }
 
+// Opens tab n and saves its screen as NAME@SCALEx.png, without the offline marker (the test
+// machine has no connection, and the marker is no part of the screen); true when saved.
+inline bool screenshotOfTab(tov::AppSettings settings, int tab, const QString& name, qreal scale) {
+    DisplayApp app(std::move(settings), {}, scale);
+    if (!openTab(app, tab)) return false;
+    app.our().tovwidgets->deleteOfflineLabel();
+    return !app.driver.screenshot(QString("%1@%2x.png").arg(name).arg(scale), scale).isEmpty();
+}
+
 } // namespace testing

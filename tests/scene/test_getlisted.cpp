@@ -131,11 +131,7 @@ private slots:
     }
     void screenshots() {
         QFETCH(qreal, scale);
-        testing::DisplayApp app(testing::testSettings(), {}, scale);
-        QVERIFY(testing::openTab(app, 2));
-        // The test machine has no connection; the marker is no part of the screen.
-        app.our().tovwidgets->deleteOfflineLabel();
-        QVERIFY(!app.driver.screenshot(QString("getlisted@%1x.png").arg(scale), scale).isEmpty());
+        QVERIFY(testing::screenshotOfTab(testing::testSettings(), 2, "getlisted", scale));
     }
 };
 

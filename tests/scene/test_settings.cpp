@@ -257,11 +257,7 @@ private slots:
     }
     void screenshots() {
         QFETCH(qreal, scale);
-        testing::DisplayApp app(testing::testSettings(), {}, scale);
-        QVERIFY(testing::openTab(app, 4));
-        // The test machine has no connection; the marker is no part of the screen.
-        app.our().tovwidgets->deleteOfflineLabel();
-        QVERIFY(!app.driver.screenshot(QString("settings@%1x.png").arg(scale), scale).isEmpty());
+        QVERIFY(testing::screenshotOfTab(testing::testSettings(), 4, "settings", scale));
     }
 };
 

@@ -134,11 +134,7 @@ private slots:
     }
     void screenshots() {
         QFETCH(qreal, scale);
-        testing::DisplayApp app(socialSettings(), {}, scale);
-        QVERIFY(testing::openTab(app, 3));
-        // The test machine has no connection; the marker is no part of the screen.
-        app.our().tovwidgets->deleteOfflineLabel();
-        QVERIFY(!app.driver.screenshot(QString("social@%1x.png").arg(scale), scale).isEmpty());
+        QVERIFY(testing::screenshotOfTab(socialSettings(), 3, "social", scale));
     }
 };
 
