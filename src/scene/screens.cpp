@@ -1,6 +1,10 @@
 // The app's screens, each registered under its module's name.
 #include "debug_log.h"
 #include "getlisted.h"
+#include "list/cities.h"
+#include "list/companies.h"
+#include "list/countries.h"
+#include "list/states.h"
 #include "loading.h"
 #include "myreps.h"
 #include "screen.h"
@@ -16,6 +20,10 @@ void registerScreens(tov::AppContext& our) {
     registerScreen(our, "scene.debug_log", std::make_shared<DebugLog>(our));
     registerScreen(our, "scene.loading", std::make_shared<Loading>(our));
     registerScreen(our, "scene.myreps", std::make_shared<MyReps>(our));
+    registerScreen(our, "scene.list.companies", std::make_shared<Companies>(our));
+    registerScreen(our, "scene.list.countries", std::make_shared<Countries>(our));
+    registerScreen(our, "scene.list.states", std::make_shared<States>(our));
+    registerScreen(our, "scene.list.cities", std::make_shared<Cities>(our));
 }
 
 } // namespace scene

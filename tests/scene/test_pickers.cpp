@@ -1,0 +1,458 @@
+// The company, country, state and city pickers, entered as the search screen enters them.
+#include "screen_steps.h"
+
+#include "scene/list/cities.h"
+#include "support/directory_process.h"
+
+#include "tov/app_context.h"
+
+#include "platform/display/progress.h"
+
+#include <QtTest>
+
+namespace {
+
+const QString backButton = "BUT_BACK";
+const QString loadingBar = "LOADING_BAR";
+
+// Enters a picker with the default transition; true once it is shown.
+bool enter(testing::DisplayApp& app, const QString& scene) {
+    if (!app.driver.waitForScene(app.our().sceneManager->currentScene())) return false;
+    app.our().sceneManager->gotoScene(scene, {"slideUp", 1});
+    return app.driver.waitForScene(scene);
+}
+
+const platform::ListWidget* listOf(testing::DisplayApp& app, const QString& name) {
+    return app.our().GUI->get<platform::ListWidget>(name);
+}
+
+QStringList captions(const std::vector<platform::ListRow>& rows) {
+    QStringList result;
+    for (const platform::ListRow& row : rows)
+        result << row.caption;
+    return result;
+}
+
+QStringList shownCaptions(testing::DisplayApp& app, const QString& name) {
+    const platform::ListWidget* shown = listOf(app, name);
+    return shown ? captions(shown->rows()->rows) : QStringList{"no list"};
+}
+
+// The no-data alerts of the pickers (start-up may show alerts of its own).
+std::vector<testing::RecordingNative::Alert> noDataAlerts(testing::DisplayApp& app) {
+    std::vector<testing::RecordingNative::Alert> found;
+    for (const auto& alert : app.native.alerts)
+        if (alert.text.endsWith(" data not found.")) found.push_back(alert);
+    return found;
+}
+
+bool backButtonShown(testing::DisplayApp& app) {
+    const platform::Widget* button = app.our().get(backButton);
+    return button && button->isVisible();
+}
+
+QStringList sortedWithoutCase(QStringList names) {
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseInsensitive) < 0;
+    });
+    return names;
+}
+
+// Right after a choice: the scene is being entered from the right, the selectors' "slideLeft".
+bool slidesInFromTheRight(testing::DisplayApp& app, const QString& scene) {
+    const platform::Group* view = app.our().sceneManager->view(scene);
+    return app.our().sceneManager->currentScene() == scene && view && view->x() > 0 &&
+           view->y() == 0;
+}
+
+// The city requests the directory received, as escaped paths.
+QStringList cityRequests(DirectoryProcess& directory) {
+    QStringList paths;
+    for (const auto& request : directory.requests()) {
+        const QString path = request.toObject().value("path").toString();
+        if (path.contains("/city/")) paths << path;
+    }
+    return paths;
+}
+
+// Lets the manual clock run in steps until the city list is built; false when it never is.
+bool waitForCityList(testing::DisplayApp& app) {
+    for (int i = 0; i < 200 && !app.our().get("LST_CITY"); ++i)
+        app.wait(50);
+    return app.our().get("LST_CITY") != nullptr;
+}
+
+} // namespace
+
+class TestPickers : public QObject {
+    Q_OBJECT
+
+    DirectoryProcess directory;
+
+    tov::AppSettings liveSettings() {
+        return testing::testSettings(directory.apiBase(), directory.key(), directory.port());
+    }
+
+    // A started app with "us" and Arizona chosen.
+    void chooseArizona(tov::AppContext& our) {
+        our.tov->country("us");
+        our.tov->state("Arizona", "AZ");
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(directory.start());
+    }
+    void init() { QVERIFY(directory.reset()); }
+
+    // --- company, country and state pickers ---
+
+    void theCompanyPickerListsEveryCompanyByName() {
+        testing::DisplayApp app;
+        QVERIFY(enter(app, "scene.list.companies"));
+        const platform::ListWidget* shown = listOf(app, "LST_COMPANY");
+        QVERIFY(shown);
+        QCOMPARE(shown->caption(), QString("Please Choose a Company"));
+        QCOMPARE(shown->sceneRect(), QRectF(0, 0, 320, 480));
+        const std::vector<platform::ListRow>& rows = shown->rows()->rows;
+        QCOMPARE(int(rows.size()), 189);
+        const QStringList names = *app.our().tov->companyNames();
+        QCOMPARE(captions(rows), names);
+        QCOMPARE(names, sortedWithoutCase(names));
+        for (const platform::ListRow& row : rows) {
+            QCOMPARE(row.iconR, 0);
+            QVERIFY(!row.textColor && !row.bgColor);
+            QVERIFY(row.id.isEmpty());
+        }
+        QVERIFY(noDataAlerts(app).empty());
+    }
+
+    void theCountryAndStatePickersShowTheBuiltInLists_data() {
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<int>("states");
+        QTest::newRow("us") << "us" << 51;
+        QTest::newRow("ca") << "ca" << 13;
+    }
+    void theCountryAndStatePickersShowTheBuiltInLists() {
+        QFETCH(QString, country);
+        QFETCH(int, states);
+        testing::DisplayApp app;
+        app.our().tov->country(country);
+
+        QVERIFY(enter(app, "scene.list.countries"));
+        const platform::ListWidget* countries = listOf(app, "LST_COUNTRY");
+        QVERIFY(countries);
+        QCOMPARE(countries->caption(), QString("Please Choose Your Country"));
+        // The map's own order.
+        QCOMPARE(captions(countries->rows()->rows), (QStringList{"Canada", "United States"}));
+        QCOMPARE(countries->rows()->rows[0].payload.toString(), QString("ca"));
+        QCOMPARE(countries->rows()->rows[1].payload.toString(), QString("us"));
+        for (const platform::ListRow& row : countries->rows()->rows)
+            QCOMPARE(row.iconR, 6);
+
+        QVERIFY(enter(app, "scene.list.states"));
+        const platform::ListWidget* shown = listOf(app, "LST_STATE");
+        QVERIFY(shown);
+        QCOMPARE(shown->caption(), QString("Please Choose Your State"));
+        const QStringList names = captions(shown->rows()->rows);
+        QCOMPARE(names.size(), states);
+        QCOMPARE(names, sortedWithoutCase(names));
+        QCOMPARE(names, *app.our().tov->stateNames());
+        for (const platform::ListRow& row : shown->rows()->rows)
+            QCOMPARE(row.iconR, 6);
+        QVERIFY(noDataAlerts(app).empty());
+    }
+
+    void choosingACompanyStoresItAndShowsTheSearchTab() {
+        testing::DisplayApp app;
+        QVERIFY(enter(app, "scene.list.companies"));
+        const QString third = shownCaptions(app, "LST_COMPANY").at(2);
+        QVERIFY(testing::chooseRow(app, "LST_COMPANY", 3));
+        QCOMPARE(app.our().tov->company(), std::optional<QString>(third));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(!app.our().get("LST_COMPANY"));
+    }
+
+    void choosingACountryLeadsToItsStates_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("keepsState");
+        QTest::newRow("the current country keeps state and city") << 2 << "us" << true;
+        QTest::newRow("another country clears them") << 1 << "ca" << false;
+    }
+    void choosingACountryLeadsToItsStates() {
+        QFETCH(int, row);
+        QFETCH(QString, code);
+        QFETCH(bool, keepsState);
+        testing::DisplayApp app;
+        tov::AppContext& our = app.our();
+        chooseArizona(our);
+        our.tov->city("Phoenix");
+
+        QVERIFY(enter(app, "scene.list.countries"));
+        QVERIFY(testing::chooseRow(app, "LST_COUNTRY", row));
+        QVERIFY(slidesInFromTheRight(app, "scene.list.states"));
+        QCOMPARE(our.tov->country(), code);
+        QCOMPARE(our.tov->state(), std::optional<QString>(keepsState ? "Arizona" : ""));
+        QCOMPARE(our.tov->city(), std::optional<QString>(keepsState ? "Phoenix" : ""));
+        QVERIFY(app.driver.waitForScene("scene.list.states"));
+        QCOMPARE(shownCaptions(app, "LST_STATE").size(), keepsState ? 51 : 13);
+    }
+
+    void choosingAStateStoresItsAbbreviationAndLeadsToTheCities() {
+        testing::DisplayApp app;
+        tov::AppContext& our = app.our();
+        chooseArizona(our);
+        our.tov->city("Phoenix");
+        QVERIFY(enter(app, "scene.list.states"));
+        const int row = shownCaptions(app, "LST_STATE").indexOf("Alaska") + 1;
+        QVERIFY(testing::chooseRow(app, "LST_STATE", row));
+        QVERIFY(slidesInFromTheRight(app, "scene.list.cities"));
+        QCOMPARE(our.tov->state(), std::optional<QString>("Alaska"));
+        QCOMPARE(our.tov->stateAbbrev(), std::optional<QString>("AK"));
+        QCOMPARE(our.tov->city(), std::optional<QString>(""));
+        QVERIFY(app.driver.waitForScene("scene.list.cities"));
+    }
+
+    void aNextSceneParameterReplacesTheDefault_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("country") << "scene.list.countries"
+                                 << "LST_COUNTRY";
+        QTest::newRow("state") << "scene.list.states"
+                               << "LST_STATE";
+    }
+    void aNextSceneParameterReplacesTheDefault() {
+        QFETCH(QString, picker);
+        QFETCH(QString, list);
+        testing::DisplayApp app;
+        QVERIFY(app.driver.waitForScene(app.our().sceneManager->currentScene()));
+        app.our().sceneManager->gotoScene(picker,
+                                          {"slideUp", 1, {{"nextScene", "scene.settings"}}});
+        QVERIFY(app.driver.waitForScene(picker));
+        QVERIFY(testing::chooseRow(app, list, 1));
+        QVERIFY(app.driver.waitForScene("scene.settings"));
+    }
+
+    void theBackButtonLeadsToTheSearchTab_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<bool>("companyChosen");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("company, first use") << "scene.list.companies" << false << false;
+        QTest::newRow("company, once chosen") << "scene.list.companies" << true << true;
+        QTest::newRow("country") << "scene.list.countries" << false << true;
+        QTest::newRow("state") << "scene.list.states" << false << true;
+    }
+    void theBackButtonLeadsToTheSearchTab() {
+        QFETCH(QString, picker);
+        QFETCH(bool, companyChosen);
+        QFETCH(bool, shown);
+        testing::DisplayApp app;
+        if (companyChosen) app.our().tov->company("Acme Candles");
+        QVERIFY(enter(app, picker));
+        QCOMPARE(backButtonShown(app), shown);
+        if (!shown) return;
+        QVERIFY(app.driver.tap(backButton));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+    }
+
+    void leavingAPickerRemovesItsListAndBackButton_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("list");
+        QTest::newRow("company") << "scene.list.companies"
+                                 << "LST_COMPANY";
+        QTest::newRow("country") << "scene.list.countries"
+                                 << "LST_COUNTRY";
+        QTest::newRow("state") << "scene.list.states"
+                               << "LST_STATE";
+    }
+    void leavingAPickerRemovesItsListAndBackButton() {
+        QFETCH(QString, picker);
+        QFETCH(QString, list);
+        testing::DisplayApp app;
+        app.our().tov->company("Acme Candles");
+        app.our().tovwidgets->showTopTitle();
+        QVERIFY(enter(app, picker));
+        QVERIFY(app.our().get(list));
+        QVERIFY(!app.our().get("TEXT_TOP_TITLE") || !app.our().get("TEXT_TOP_TITLE")->isVisible());
+        QVERIFY(testing::openTab(app, 4));
+        QVERIFY(!app.our().get(list));
+        QVERIFY(!backButtonShown(app));
+    }
+
+    void aCountryWithoutStatesAlertsAndOkShowsTheSearchTab() {
+        testing::DisplayApp app;
+        app.our().tov->country("mx");
+        QVERIFY(enter(app, "scene.list.states"));
+        const auto alerts = noDataAlerts(app);
+        QCOMPARE(int(alerts.size()), 1);
+        QCOMPARE(alerts[0].title, QString("Alert"));
+        QCOMPARE(alerts[0].text, QString("State data not found."));
+        QCOMPARE(alerts[0].buttons, QStringList{"OK"});
+        QVERIFY(listOf(app, "LST_STATE"));
+        QVERIFY(shownCaptions(app, "LST_STATE").isEmpty());
+        QVERIFY(alerts[0].onComplete);
+        alerts[0].onComplete({"clicked", 1});
+        QVERIFY(app.driver.waitForScene("scene.search"));
+    }
+
+    // --- city picker ---
+
+    void citiesAreGroupedByTheirFoldedFirstLetter_data() {
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QStringList>("letters");
+        QTest::addColumn<QStringList>("groups"); // each group's cities joined by "|"
+        QTest::newRow("no B row") << QStringList{"Avondale", "Casa Grande", "Chandler"}
+                                  << QStringList{"A", "C"}
+                                  << QStringList{"Avondale", "Casa Grande|Chandler"};
+        QTest::newRow("one letter")
+            << QStringList{"Scottsdale", "Sedona", "Surprise"} << QStringList{"S"}
+            << QStringList{"Scottsdale|Sedona|Surprise"};
+        QTest::newRow("lower case and accents fold, the rest goes last")
+            << QStringList{"29 Palms Junction", "eagar", "Élan Springs", "Eloy", "Ösby"}
+            << QStringList{"E", "O", "#"}
+            << QStringList{"eagar|Élan Springs|Eloy", "Ösby", "29 Palms Junction"};
+        QTest::newRow("no names") << QStringList{} << QStringList{} << QStringList{};
+    }
+    void citiesAreGroupedByTheirFoldedFirstLetter() {
+        QFETCH(QStringList, names);
+        QFETCH(QStringList, letters);
+        QFETCH(QStringList, groups);
+        const scene::Cities::Groups shown = scene::Cities::groups(names);
+        QCOMPARE(captions(shown.letters->rows), letters);
+        QStringList cities;
+        for (const auto& list : shown.cities) {
+            QCOMPARE(list->parentList, std::shared_ptr<const platform::RowList>(shown.letters));
+            cities << captions(list->rows).join("|");
+        }
+        QCOMPARE(cities, groups);
+        for (const platform::ListRow& row : shown.letters->rows)
+            QCOMPARE(row.iconR, 6);
+    }
+
+    void theCityPickerWaitsForTheStatesCitiesThenOffersLetters() {
+        testing::DisplayApp app(liveSettings());
+        chooseArizona(app.our());
+        QVERIFY(enter(app, "scene.list.cities"));
+        // Waiting: the loading bar alone.
+        QCOMPARE(app.driver.caption(loadingBar), QString("Loading Cities"));
+        QVERIFY(!app.our().get("LST_CITY"));
+        QVERIFY(!backButtonShown(app));
+
+        QVERIFY(waitForCityList(app));
+        QCOMPARE(cityRequests(directory).size(), 1);
+        QVERIFY(!app.our().get(loadingBar));
+        QVERIFY(backButtonShown(app));
+        QCOMPARE(app.driver.rect("WINDOW_CITYLETTERS"), QRectF(0, 40, 320, 393));
+        QCOMPARE(app.driver.caption("TEXT_CHOOSECITYLETTER"),
+                 QString("To choose your City or Town, please select the letter your City or "
+                         "Town starts with from this list."));
+        const QRectF text = app.driver.rect("TEXT_CHOOSECITYLETTER");
+        QCOMPARE(app.driver.rect("LST_CITY").top(), text.bottom());
+        const QStringList letters = shownCaptions(app, "LST_CITY");
+        QVERIFY(letters.contains("P") && letters.contains("E") && letters.contains("#"));
+        QCOMPARE(letters.last(), QString("#"));
+
+        // The letter P, then Phoenix.
+        QVERIFY(testing::chooseRow(app, "LST_CITY", letters.indexOf("P") + 1));
+        app.wait(platform::ListWidget::SlideMs);
+        const QStringList ps = shownCaptions(app, "LST_CITY");
+        QVERIFY(ps.contains("Phoenix"));
+        for (const QString& city : ps)
+            QVERIFY(city.startsWith("P"));
+        QVERIFY(testing::chooseRow(app, "LST_CITY", ps.indexOf("Phoenix") + 1));
+        QVERIFY(slidesInFromTheRight(app, "scene.search"));
+        QCOMPARE(app.our().tov->city(), std::optional<QString>("Phoenix"));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(!app.our().get("WINDOW_CITYLETTERS"));
+        QVERIFY(!app.our().get("LST_CITY"));
+        QVERIFY(!backButtonShown(app));
+    }
+
+    void theListsOwnBackButtonReturnsToTheLetters() {
+        testing::DisplayApp app(liveSettings());
+        chooseArizona(app.our());
+        QVERIFY(enter(app, "scene.list.cities"));
+        QVERIFY(waitForCityList(app));
+        const QStringList letters = shownCaptions(app, "LST_CITY");
+        QVERIFY(testing::chooseRow(app, "LST_CITY", letters.indexOf("#") + 1));
+        app.wait(platform::ListWidget::SlideMs);
+        QCOMPARE(shownCaptions(app, "LST_CITY"), QStringList{"29 Palms Junction"});
+        const platform::ListWidget* shown = listOf(app, "LST_CITY");
+        app.driver.tap(shown->backButtonRect().center());
+        app.wait(platform::ListWidget::SlideMs);
+        QCOMPARE(shownCaptions(app, "LST_CITY"), letters);
+        QCOMPARE(app.our().sceneManager->currentScene(), QString("scene.list.cities"));
+        QVERIFY(app.driver.tap(backButton));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+    }
+
+    void citiesInMemoryAreShownAtTheFirstTickWithoutARequest() {
+        testing::DisplayApp app(liveSettings());
+        chooseArizona(app.our());
+        app.our().tov->loadCities();
+        for (int i = 0; i < 200 && app.our().tov->cities().isEmpty(); ++i)
+            app.wait(50);
+        QVERIFY(!app.our().tov->cities().isEmpty());
+        QVERIFY(directory.reset());
+
+        QVERIFY(enter(app, "scene.list.cities"));
+        QVERIFY(waitForCityList(app));
+        QVERIFY(cityRequests(directory).isEmpty());
+    }
+
+    void leavingDuringTheWaitStopsTheWatcher() {
+        testing::DisplayApp app(liveSettings());
+        app.our().tov->country("us"); // no state: nothing to request
+        QVERIFY(enter(app, "scene.list.cities"));
+        // The bar is the picker's own, drawn at 1.5 and animated while it waits.
+        const auto* bar = app.our().GUI->get<platform::ProgressBar>(loadingBar);
+        QVERIFY(bar);
+        QVERIFY(app.our().sceneManager->view("scene.list.cities")->isAncestorOf(bar));
+        QCOMPARE(bar->shownSize(), bar->size() * 1.5);
+        const qreal before = bar->value();
+        app.wait(300);
+        QVERIFY(app.our().get(loadingBar));
+        QVERIFY(bar->value() > before);
+        QVERIFY(!backButtonShown(app));
+        QVERIFY(app.our().changingValuesTimer.count("cities"));
+        QVERIFY(testing::openTab(app, 4));
+        QVERIFY(!app.our().get(loadingBar));
+        chooseArizona(app.our());
+        app.our().tov->loadCities();
+        app.wait(1000);
+        QVERIFY(!app.our().changingValuesTimer.count("cities"));
+        QVERIFY(!app.our().get("LST_CITY"));
+        QVERIFY(!app.our().get("WINDOW_CITYLETTERS"));
+    }
+
+    // --- pictures ---
+
+    void screenshots_data() {
+        QTest::addColumn<QString>("picker");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("companies") << "scene.list.companies"
+                                   << "picker_companies";
+        QTest::newRow("countries") << "scene.list.countries"
+                                   << "picker_countries";
+        QTest::newRow("states") << "scene.list.states"
+                                << "picker_states";
+        QTest::newRow("cities") << "scene.list.cities"
+                                << "picker_cities";
+    }
+    void screenshots() {
+        QFETCH(QString, picker);
+        QFETCH(QString, file);
+        testing::DisplayApp app(liveSettings());
+        chooseArizona(app.our());
+        app.our().tov->company("Acme Candles");
+        QVERIFY(enter(app, picker));
+        if (picker == "scene.list.cities") QVERIFY(waitForCityList(app));
+        app.our().tovwidgets->deleteOfflineLabel();
+        QVERIFY(!app.driver.screenshot(file + "@1x.png", 1).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestPickers)
+#include "test_pickers.moc"
