@@ -25,7 +25,7 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     auto ctx = std::make_unique<AppContext>(platform, std::move(settings));
     AppContext& our = *ctx;
     // 3-5. Where the app runs, the location switches and the test position.
-    our.inSimulator = platform.inSimulator;
+    our.inSimulator = platform.native.isSimulator();
     our.fakelocation = false;
     our.domapview = true;
     our.fake_lat = 33.736168;

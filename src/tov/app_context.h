@@ -39,7 +39,6 @@ struct Platform {
     platform::Folders& fileSystem;
     platform::Http& http;
     platform::NativeServices& native;
-    bool inSimulator = false;
     // The device position; without one, map views never get a position.
     platform::PositionSource* position = nullptr;
     // The display the app draws on; start-up goes no further than its core modules without one.

@@ -1,6 +1,7 @@
 // The built-in tables and links.
 #include "support/app_fixture.h"
 
+#include "app/startup.h"
 #include "tov/app_context.h"
 
 #include "tov/utils/utils.h"
@@ -46,6 +47,16 @@ private slots:
         AppFixture f;
         QCOMPARE(&f.our().tov->const_, f.our().const_.get());
         QCOMPARE(f.our().tov->const_.uuid, f.our().urldata->uuid);
+    }
+
+    void theSimulatorFlagComesFromThePlatform() {
+        for (const bool simulator : {false, true}) {
+            AppFixture f;
+            f.native.simulator = simulator;
+            auto ctx = app::startUp({f.clock, f.folders, f.http, f.native}, testing::testSettings(),
+                                    {.skipAppStart = true});
+            QCOMPARE(ctx->inSimulator, simulator);
+        }
     }
 
     void linksAndTransitions() {
