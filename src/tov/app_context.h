@@ -7,6 +7,7 @@
 #include "navigation.h"
 #include "offline_marker.h"
 #include "reps.h"
+#include "search_args.h"
 #include "settings.h"
 #include "tov.h"
 #include "utils/urldata/urldata.h"
@@ -27,6 +28,7 @@
 #include <QColor>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -141,6 +143,11 @@ struct AppContext {
     struct Main {
         platform::Group* group = nullptr;
     } main;
+    // The search inputs read fresh from the selection; the search screen sets it when it is
+    // registered, the results screen reads it too.
+    std::function<SearchArgs()> getSearchArgs;
+    // The search screen's wait for automatic location; set anew on each of its entries.
+    std::function<void()> findLocation;
     // The scene that back navigation returns to; unset on most screens.
     std::optional<QString> backScene;
     // The loading bar's animation while one runs.
