@@ -8,12 +8,14 @@
 #include "loading.h"
 #include "myreps.h"
 #include "screen.h"
+#include "search.h"
 #include "settings.h"
 #include "social.h"
 
 namespace scene {
 
 void registerScreens(tov::AppContext& our) {
+    registerScreen(our, "scene.search", std::make_shared<Search>(our));
     registerScreen(our, "scene.getlisted", std::make_shared<GetListed>(our));
     registerScreen(our, "scene.social", std::make_shared<Social>(our));
     registerScreen(our, "scene.settings", std::make_shared<Settings>(our));
