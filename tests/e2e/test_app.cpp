@@ -34,6 +34,19 @@ QByteArray readFile(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Stores the choices of a user who chose a company and Phoenix, Arizona on an earlier run.
+void storeChoices(const QString& documents, const QString& company = "Beta Home & Co.") {
+    QDir().mkpath(documents);
+    const std::pair<QString, QString> entries[] = {
+        {"company", company},   {"country", "us"},         {"state", "Arizona"},
+        {"state_abbrev", "AZ"}, {"state_name", "Arizona"}, {"city", "Phoenix"}};
+    for (const auto& [entry, value] : entries) {
+        QFile file(documents + '/' + entry + ".cache");
+        file.open(QIODevice::WriteOnly);
+        file.write('"' + value.toUtf8() + '"');
+    }
+}
+
 // Runs the app until `done` holds (or 10 s pass), then ends it; gives whether it was still running.
 bool runApp(const QStringList& args, const std::function<bool()>& done, QByteArray* err = nullptr) {
     QProcess app;
@@ -137,6 +150,8 @@ private slots:
             const QString settings =
                 writeSettings(folder, settingsFor(directory, online ? directory.port() : 9));
             const QString file = folder + "/shot.png";
+            // A returning user: the search screen shows its buttons, no welcome dialog.
+            storeChoices(folder + "/docs");
             QCOMPARE(runToEnd({"--settings", settings, "--documents", folder + "/docs",
                                "--screenshot", file}),
                      0);
@@ -148,7 +163,8 @@ private slots:
         const QImage& offline = shots[0];
         const QColor green1(76, 217, 100), gray(142, 142, 147);
 
-        // Online: an empty screen over the bar, tab 1 marked (its label gray, the others green1).
+        // Online: the search screen over the bar (white at its left edge and top right), tab 1
+        // marked (its label gray, the others green1).
         QCOMPARE(lightnessAt(online, {10, 100}), 255);
         QCOMPARE(darkerThan(online, QRectF(240, 0, 80, 35), 255), 0);
         QVERIFY(testing::pixelsNear(online, QRectF(0, 465, 80, 15), 2, gray) > 20);
@@ -160,7 +176,7 @@ private slots:
         const int veiled = lightnessAt(offline, {10, 100});
         QVERIFY2(veiled < 200, qPrintable(QString::number(veiled)));
         QVERIFY(darkerThan(offline, QRectF(280, 0, 40, 35), veiled - 40) > 20);
-        QCOMPARE(darkerThan(offline, QRectF(200, 0, 80, 35), veiled - 40), 0);
+        QCOMPARE(darkerThan(offline, QRectF(220, 0, 60, 35), veiled - 40), 0);
         // The alert's panel lies over the veil, its title in black and "OK" in green1.
         const QRectF panel(30, 165, 260, 150);
         QVERIFY(lightnessAt(offline, {40, 240}) > 240);

@@ -248,7 +248,10 @@ private slots:
         QFETCH(QString, picker);
         QFETCH(bool, companyChosen);
         QFETCH(bool, shown);
-        testing::DisplayApp app;
+        // Without a company the search screen's welcome dialog stands over the picker.
+        using User = testing::DisplayApp::User;
+        testing::DisplayApp app(testing::testSettings(), {}, 1,
+                                shown ? User::Returning : User::New);
         if (companyChosen) app.our().tov->company("Acme Candles");
         QVERIFY(enter(app, picker));
         QCOMPARE(backButtonShown(app), shown);
@@ -404,7 +407,7 @@ private slots:
 
     void leavingDuringTheWaitStopsTheWatcher() {
         testing::DisplayApp app(liveSettings());
-        app.our().tov->country("us"); // no state: nothing to request
+        app.our().tov->country("ca"); // another country clears the state: nothing to request
         QVERIFY(enter(app, "scene.list.cities"));
         // The bar is the picker's own, drawn at 1.5 and animated while it waits.
         const auto* bar = app.our().GUI->get<platform::ProgressBar>(loadingBar);

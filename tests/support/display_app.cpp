@@ -2,12 +2,32 @@
 
 #include "app/startup.h"
 
+#include "platform/json.h"
+
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 
 namespace testing {
 
-DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qreal scale)
+namespace {
+
+// The stored choices of a user who chose a company and Phoenix, Arizona on an earlier run.
+void storeReturningUser(const platform::Folders& folders) {
+    const std::pair<const char*, const char*> entries[] = {
+        {"company", "Beta Home & Co."}, {"country", "us"},         {"state", "Arizona"},
+        {"state_abbrev", "AZ"},         {"state_name", "Arizona"}, {"city", "Phoenix"}};
+    QDir().mkpath(folders.documents());
+    for (const auto& [entry, value] : entries) {
+        QFile file(folders.documentsPath(QString(entry) + ".cache"));
+        if (file.open(QIODevice::WriteOnly)) file.write(platform::jsonEncode(QString(value)));
+    }
+}
+
+} // namespace
+
+DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qreal scale, User user)
     : folders(documents.isEmpty() ? dir.path() + "/documents" : documents,
               platform::Folders::defaultResources(), dir.path() + "/tmp")
     , display(clock, folders.resources())
@@ -17,9 +37,13 @@ DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qrea
     , driver(*driver_) {
     QStandardPaths::setTestModeEnabled(true);
     view.show();
+    if (user == User::Returning && documents.isEmpty()) storeReturningUser(folders);
     http.setTransferTimeoutMs(1500);
+    if (settings.positionSource != "system")
+        position = platform::PositionSource::fromSetting(settings.positionSource, dir.path());
     tov::Platform services{clock, folders, http, native};
     services.display = &display;
+    services.position = position.get();
     ctx = app::startUp(services, std::move(settings));
     *driver_ =
         platform::TestDriver({&view, ctx->GUI.get(), ctx->sceneManager.get(), &alerts, &clock});

@@ -7,6 +7,7 @@
 #include "platform/display/alerts.h"
 #include "platform/display/display.h"
 #include "platform/display/test_driver.h"
+#include "platform/position.h"
 
 namespace widgets {
 class TabBar;
@@ -16,9 +17,15 @@ namespace testing {
 
 class DisplayApp {
 public:
-    // Runs all of start-up; the probe fails unless the settings point it at a live port.
+    // A returning user has a company and a location chosen, so the search screen shows its
+    // buttons at once; a new user is welcomed and waits for automatic location.
+    enum class User { Returning, New };
+
+    // Runs all of start-up; the probe fails unless the settings point it at a live port. The
+    // settings' position source is used unless it is "system" (the test machine has none).
+    // A returning user's choices are stored in a documents folder made for the test.
     explicit DisplayApp(tov::AppSettings settings = testSettings(), const QString& documents = {},
-                        qreal scale = 1);
+                        qreal scale = 1, User user = User::Returning);
     ~DisplayApp();
 
     tov::AppContext& our() { return *ctx; }
@@ -31,6 +38,7 @@ public:
     platform::Folders folders;
     platform::Http http;
     RecordingNative native{folders.temporary()};
+    std::unique_ptr<platform::PositionSource> position;
     platform::Display display;
     platform::DisplayView view;
     platform::DisplayAlerts alerts{display};

@@ -93,8 +93,8 @@ private slots:
             "scene.getlisted", {.enter = [&](const platform::SceneEvent& e) {
                 our.tovwidgets->showBackButton({e.view});
                 our.tovwidgets->newLoadingBar({.group = e.view, .animate = true});
+                our.tovwidgets->addTopTitle();
             }});
-        our.tovwidgets->addTopTitle();
         QVERIFY(app.driver.waitForScene("scene.search"));
         app.driver.tap(app.tabbar().bar()->tabRect(2).center());
         QVERIFY(app.driver.waitForScene("scene.getlisted"));
@@ -183,6 +183,8 @@ private slots:
         auto& our = app.our();
         app.tabbar().gotoTabOrScene({"scene.list.companies"});
         QVERIFY(app.driver.waitForScene("scene.list.companies"));
+        // The picker's own back button, in its view, gives way to one in the main group.
+        our.tovwidgets->hideBackButton();
         our.tovwidgets->addBackButton();
         QCOMPARE(parentOf(our, "BUT_BACK"), our.main.group);
 
@@ -216,6 +218,7 @@ private slots:
         tov::TopTitleOptions options;
         if (!title.isEmpty()) options.title = title;
         if (color.isValid()) options.color = color;
+        our.tovwidgets->hideTopTitle(); // the search screen's own
         our.tovwidgets->addTopTitle(options);
 
         QCOMPARE(app.driver.caption("TEXT_TOP_TITLE"), caption);
@@ -230,6 +233,7 @@ private slots:
     void aSecondTitleKeepsTheFirstAndShowTopTitleAlwaysShowsTheAppName() {
         testing::DisplayApp app;
         auto& our = app.our();
+        our.tovwidgets->hideTopTitle(); // the search screen's own
         our.tovwidgets->addTopTitle({.title = "First"});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("TEXT_TOP_TITLE is in use"));
         our.tovwidgets->addTopTitle({.title = "Second"});

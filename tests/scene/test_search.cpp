@@ -1,0 +1,398 @@
+// The search screen, its wait for automatic location and its dialogs, driven by touches through
+// the whole app against the loopback directory.
+#include "screen_steps.h"
+
+#include "support/directory_process.h"
+#include "support/pixels.h"
+
+#include "tov/app_context.h"
+
+#include "platform/display/dialog.h"
+#include "platform/display/progress.h"
+
+#include <QtTest>
+
+namespace {
+
+// Phoenix, Arizona: the loopback directory's location answer for it names the city itself.
+const QString phoenix = "fixed:33.4484,-112.0740";
+const QString company = "Beta Home & Co.";
+// Every test starts as a user who has chosen nothing yet.
+constexpr auto newUser = testing::DisplayApp::User::New;
+
+// Lets the manual clock run in steps of 10 ms, with as much real time for the loopback
+// directory to answer, until the condition holds; false when it never does.
+bool runUntil(testing::DisplayApp& app, const std::function<bool()>& done, int maxMs = 10000) {
+    for (int waited = 0; !done(); waited += 10) {
+        if (waited >= maxMs) return false;
+        app.wait(10);
+        QTest::qWait(10);
+    }
+    return true;
+}
+
+QString dialogMessage(testing::DisplayApp& app, const QString& name) {
+    const auto* dialog = app.our().GUI->get<platform::Dialog>(name);
+    return dialog ? dialog->message() : QString("no dialog %1").arg(name);
+}
+
+// The names of the widgets in the search window, in the order the layout stands them, top
+// to bottom.
+QStringList windowOrder(testing::DisplayApp& app) {
+    const auto* window = app.our().GUI->get<platform::Window>("WINDOW_SEARCH");
+    if (!window) return {"no window"};
+    QList<platform::Widget*> children = window->children();
+    std::stable_sort(children.begin(), children.end(),
+                     [](auto* a, auto* b) { return a->sceneRect().top() < b->sceneRect().top(); });
+    QStringList names;
+    for (const platform::Widget* child : children)
+        names << child->name();
+    return names;
+}
+
+// The rep searches the directory received, decoded, each with whether it was signed.
+QStringList searches(DirectoryProcess& directory) {
+    QStringList found;
+    for (const auto& entry : directory.requests()) {
+        const QJsonObject request = entry.toObject();
+        const QString path = request.value("path").toString();
+        if (!path.contains("/search/")) continue;
+        found << QUrl::fromPercentEncoding(path.toUtf8()) +
+                     (request.value("signed").toBool() ? "" : " (unsigned)");
+    }
+    return found;
+}
+
+} // namespace
+
+class TestSearch : public QObject {
+    Q_OBJECT
+
+    DirectoryProcess directory;
+
+    tov::AppSettings liveSettings(const QString& position = "system") {
+        tov::AppSettings s =
+            testing::testSettings(directory.apiBase(), directory.key(), directory.port());
+        s.siteRoot = directory.siteRoot();
+        s.positionSource = position;
+        return s;
+    }
+
+    // Chooses a company, a country, a state and a city, and enters the screen again (the
+    // welcome dialog of the first entry leads to the company picker).
+    void chooseAll(testing::DisplayApp& app) {
+        tov::Tov& tov = *app.our().tov;
+        QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
+        tov.company(company);
+        tov.country("us");
+        tov.state("Arizona", "AZ");
+        tov.city("Phoenix");
+        QVERIFY(testing::openTab(app, 1));
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(directory.start());
+    }
+    void init() { QVERIFY(directory.reset()); }
+
+    void aFirstStartFindsTheLocationWelcomesAndSearchesInAdvance() {
+        testing::DisplayApp app(liveSettings(phoenix), {}, 1, newUser);
+        tov::AppContext& our = app.our();
+        QVERIFY(app.driver.waitForScene("scene.search"));
+
+        QCOMPARE(app.driver.caption("TEXT_TOP_TITLE"), QString("Tovrana App"));
+        QVERIFY(!our.get("BUT_BACK"));
+        QCOMPARE(app.driver.caption("LOADING_BAR"), QString("Fetching Location"));
+        QCOMPARE(windowOrder(app),
+                 (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3", "LOADING_BAR", "SEARCH_BUTTON"}));
+        QCOMPARE(app.driver.caption("ASEARCH1"), QString("Find a Rep From"));
+        QCOMPARE(app.driver.caption("ASEARCH2"), QString("Choose a Company"));
+        QCOMPARE(app.driver.caption("ASEARCH3"), QString("Near"));
+        QCOMPARE(app.driver.caption("SEARCH_BUTTON"), QString("SEARCH"));
+        QCOMPARE(dialogMessage(app, "WIN_PLEASECHOOSECOMPANY"),
+                 QString("Thanks for trying the Tovrana App!  We're excited to help you find a "
+                         "direct sales rep.  Please choose a company to get started."));
+
+        // The location answer gives way to the location buttons, under the welcome dialog.
+        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QVERIFY(!our.get("LOADING_BAR"));
+        QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
+        QCOMPARE(app.driver.caption("BUT_STATE"), QString("Arizona"));
+        QCOMPARE(app.driver.caption("BUT_COUNTRY"), QString("United States"));
+        QCOMPARE(windowOrder(app), (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3", "BUT_CITY",
+                                                "BUT_STATE", "BUT_COUNTRY", "SEARCH_BUTTON"}));
+        QVERIFY(searches(directory).isEmpty());
+
+        // The directory's companies, so that the picker lists the one with awkward characters.
+        QVERIFY(runUntil(app, [&] { return our.tov->companyNames()->contains(company); }));
+        QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
+        QVERIFY(app.driver.waitForScene("scene.list.companies"));
+        const int row = our.tov->companyNames()->indexOf(company) + 1;
+        QVERIFY(testing::chooseRow(app, "LST_COMPANY", row));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        QCOMPARE(app.driver.caption("ASEARCH2"), company);
+        QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
+        QVERIFY(!our.get("WIN_PLEASECHOOSECOMPANY"));
+
+        // About half a second after the entry the search in advance goes out, signed.
+        app.wait(400);
+        QTest::qWait(200);
+        QVERIFY(searches(directory).isEmpty());
+        app.wait(100);
+        const QString expected = "/tov/api/search/company/" + company + "/country/us/state/AZ";
+        QTRY_COMPARE(searches(directory), QStringList{expected});
+        const QJsonArray requests = directory.requests();
+        QVERIFY(std::any_of(requests.begin(), requests.end(), [](const QJsonValue& r) {
+            return r.toObject().value("path").toString().contains("Beta%20Home%20%26%20Co");
+        }));
+
+        QVERIFY(app.driver.tap("SEARCH_BUTTON"));
+        QVERIFY(app.driver.waitForScene("scene.search_results"));
+        QTRY_COMPARE(searches(directory).size(), 2);
+    }
+
+    void noLocationAnswerTimesOutAfterEightySecondsOfChecksOnTheScreen() {
+        testing::DisplayApp app(liveSettings(), {}, 1, newUser);
+        tov::AppContext& our = app.our();
+        QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
+        QVERIFY(app.driver.waitForScene("scene.list.companies"));
+        QVERIFY(testing::chooseRow(app, "LST_COMPANY", 1));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        // Entered again: the wait left on the first entry goes on.
+        const qint64 entered = app.clock.nowMs();
+
+        // Five seconds on the screen, two away, then three more until the time-out.
+        app.wait(int(5000 - (app.clock.nowMs() - entered)));
+        QVERIFY(testing::openTab(app, 4));
+        app.wait(2000);
+        QVERIFY(testing::openTab(app, 1));
+        QCOMPARE(app.driver.caption("LOADING_BAR"), QString("Fetching Location"));
+        app.wait(2800);
+        QVERIFY(!our.get("WIN_NOAUTOLOC"));
+        QVERIFY(!our.tov->autoLocationFailed());
+        app.wait(300);
+
+        const auto* dialog = our.GUI->get<platform::Dialog>("WIN_NOAUTOLOC");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->title(), QString("Please Choose a Location"));
+        QCOMPARE(dialog->message(),
+                 QString("Sorry, we couldn't automatically find your location."));
+        QVERIFY(our.tov->autoLocationFailed());
+        QVERIFY(!our.get("LOADING_BAR"));
+        QVERIFY(!our.get("BUT_CITY"));
+        QCOMPARE(app.driver.caption("BUT_STATE"), QString("Choose a State"));
+        QCOMPARE(app.driver.caption("BUT_COUNTRY"), QString("United States"));
+
+        QVERIFY(app.driver.answerDialog("WIN_NOAUTOLOC", 1));
+        QVERIFY(app.driver.waitForScene("scene.list.countries"));
+
+        // From now on an incomplete location offers the country picker instead of waiting.
+        QVERIFY(testing::openTab(app, 1));
+        QVERIFY(!our.get("LOADING_BAR"));
+        QCOMPARE(windowOrder(app), (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3",
+                                                "BUTT_CHOOSE_LOC", "SEARCH_BUTTON"}));
+        QVERIFY(app.driver.tap("BUTT_CHOOSE_LOC"));
+        QVERIFY(app.driver.waitForScene("scene.list.countries"));
+    }
+
+    void theNotReadyDialogSaysWhatIsMissing_data() {
+        QTest::addColumn<QString>("missing");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("okLeadsTo");
+        QTest::newRow("the first wait runs")
+            << "waiting"
+            << "Please wait for your location to finish loading before searching."
+            << "scene.search";
+        QTest::newRow("a location was found and cleared") << "cleared"
+                                                          << "Please choose a location."
+                                                          << "scene.list.countries";
+        QTest::newRow("automatic location failed") << "failed"
+                                                   << "Please choose a location."
+                                                   << "scene.list.countries";
+        QTest::newRow("no company") << "company"
+                                    << "Please choose a company to search for reps from."
+                                    << "scene.list.companies";
+    }
+    void theNotReadyDialogSaysWhatIsMissing() {
+        QFETCH(QString, missing);
+        QFETCH(QString, text);
+        QFETCH(QString, okLeadsTo);
+        testing::DisplayApp app(liveSettings(missing == "cleared" ? phoenix : "system"), {}, 1,
+                                newUser);
+        tov::AppContext& our = app.our();
+        QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
+        if (missing == "company") {
+            our.tov->country("us");
+            our.tov->state("Arizona", "AZ");
+            our.tov->city("Phoenix");
+        } else {
+            our.tov->company(company);
+        }
+        if (missing == "cleared") {
+            // The wait finds the location; the settings clear it; the next wait has begun.
+            QVERIFY(testing::openTab(app, 1));
+            QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+            our.tov->clearLocationInfo();
+        }
+        if (missing == "failed") our.tov->autoLocationFailed(true);
+        QVERIFY(testing::openTab(app, 1));
+        // Without a company the welcome dialog keeps touches from SEARCH; it is closed here.
+        if (missing == "company") QVERIFY(our.GUI->destroy("WIN_PLEASECHOOSECOMPANY"));
+
+        QVERIFY(app.driver.tap("SEARCH_BUTTON"));
+        QCOMPARE(dialogMessage(app, "WIN_SEARCHNOTREADY"), text);
+        QVERIFY(app.driver.answerDialog("WIN_SEARCHNOTREADY", 1));
+        QVERIFY(app.driver.waitForScene(okLeadsTo));
+        QVERIFY(!our.get("WIN_SEARCHNOTREADY"));
+        QVERIFY(searches(directory).isEmpty() || missing != "company");
+    }
+
+    void theCityButtonAsksWhereTheNewCityComesFrom_data() {
+        QTest::addColumn<int>("button");
+        QTest::addColumn<QString>("leadsTo");
+        QTest::newRow("from the state") << 1 << "scene.list.cities";
+        QTest::newRow("from another state") << 2 << "scene.list.states";
+        QTest::newRow("nevermind") << 3 << "scene.search";
+    }
+    void theCityButtonAsksWhereTheNewCityComesFrom() {
+        QFETCH(int, button);
+        QFETCH(QString, leadsTo);
+        testing::DisplayApp app(liveSettings(), {}, 1, newUser);
+        chooseAll(app);
+        QVERIFY(app.driver.tap("BUT_CITY"));
+        const auto* dialog = app.our().GUI->get<platform::Dialog>("WIN_CITYSTATEQUESTION");
+        QVERIFY(dialog);
+        QCOMPARE(dialog->message(),
+                 QString("Would you like to choose a new city from Arizona or from a different "
+                         "state?"));
+        QCOMPARE(dialog->buttonCount(), 3);
+        QCOMPARE(dialog->button(1)->caption(), QString("From Arizona"));
+        QCOMPARE(dialog->button(2)->caption(), QString("From another state"));
+        QCOMPARE(dialog->button(3)->caption(), QString("Nevermind"));
+        QVERIFY(app.driver.answerDialog("WIN_CITYSTATEQUESTION", button));
+        QVERIFY(app.driver.waitForScene(leadsTo));
+        QVERIFY(!app.our().get("WIN_CITYSTATEQUESTION"));
+    }
+
+    void theLocationButtonsOpenTheirPickers_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("leadsTo");
+        QTest::newRow("company") << "ASEARCH2"
+                                 << "scene.list.companies";
+        QTest::newRow("state") << "BUT_STATE"
+                               << "scene.list.states";
+        QTest::newRow("country") << "BUT_COUNTRY"
+                                 << "scene.list.countries";
+    }
+    void theLocationButtonsOpenTheirPickers() {
+        QFETCH(QString, button);
+        QFETCH(QString, leadsTo);
+        testing::DisplayApp app(liveSettings(), {}, 1, newUser);
+        chooseAll(app);
+        QVERIFY(app.driver.tap(button));
+        QVERIFY(app.driver.waitForScene(leadsTo));
+        QVERIFY(!app.our().get("WINDOW_SEARCH"));
+    }
+
+    void aStateWithoutCityWaitsAndThenOffersTheCity() {
+        testing::DisplayApp app(liveSettings(), {}, 1, newUser);
+        tov::AppContext& our = app.our();
+        chooseAll(app);
+        our.tov->state("Ohio", "OH"); // another state clears the city
+        QVERIFY(testing::openTab(app, 4));
+        QVERIFY(testing::openTab(app, 1));
+        QCOMPARE(app.driver.caption("LOADING_BAR"), QString("Fetching Location"));
+        app.wait(8000);
+        QCOMPARE(app.driver.caption("BUT_CITY"), QString("Choose a City"));
+        QCOMPARE(app.driver.caption("BUT_STATE"), QString("Ohio"));
+        QCOMPARE(app.driver.caption("BUT_COUNTRY"), QString("United States"));
+        QVERIFY(our.get("WIN_NOAUTOLOC"));
+    }
+
+    void aCompleteEntrySearchesOnceAfterHalfASecondAndAgainOnAChange() {
+        testing::DisplayApp app(liveSettings(), {}, 1, newUser);
+        tov::AppContext& our = app.our();
+        chooseAll(app);
+        QVERIFY(!our.get("LOADING_BAR"));
+        QVERIFY(!our.get("WIN_SEARCHNOTREADY"));
+        QCOMPARE(windowOrder(app), (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3", "BUT_CITY",
+                                                "BUT_STATE", "BUT_COUNTRY", "SEARCH_BUTTON"}));
+        app.wait(500);
+        const QString az = "/tov/api/search/company/" + company + "/country/us/state/AZ";
+        QTRY_COMPARE(searches(directory), QStringList{az});
+        app.wait(2000);
+        QTest::qWait(100);
+        QCOMPARE(searches(directory).size(), 1);
+
+        // A change of the city alone starts a search too; leaving the screen stops the watcher.
+        our.tov->city("Tempe");
+        app.wait(500);
+        QTRY_COMPARE(searches(directory), (QStringList{az, az}));
+        QVERIFY(testing::openTab(app, 4));
+        our.tov->city("Mesa");
+        app.wait(2000);
+        QTest::qWait(100);
+        QTRY_COMPARE(searches(directory).size(), 2);
+        QVERIFY(!our.changingValuesTimer.contains("search"));
+    }
+
+    void theScreenIsDrawnWhole_data() {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<qreal>("scale");
+        for (const qreal scale : {1.0, 2.0})
+            for (const char* state : {"welcome", "waiting", "buttons", "choose-location"})
+                QTest::addRow("%s@%gx", state, scale) << QString(state) << scale;
+    }
+    void theScreenIsDrawnWhole() {
+        QFETCH(QString, state);
+        QFETCH(qreal, scale);
+        testing::DisplayApp app(liveSettings(), {}, scale, newUser);
+        tov::AppContext& our = app.our();
+        if (state == "welcome") {
+            app.wait(1000); // the welcome dialog has faded in
+        } else if (state == "buttons") {
+            chooseAll(app);
+        } else {
+            QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
+            our.tov->company("Quillstone Stationery");
+            our.tov->autoLocationFailed(state == "choose-location");
+            QVERIFY(testing::openTab(app, 1));
+        }
+        app.wait(100);
+        our.tovwidgets->deleteOfflineLabel();
+        const QString file =
+            app.driver.screenshot(QString("search-%1@%2x.png").arg(state).arg(scale), scale);
+        QVERIFY(!file.isEmpty());
+        const QImage shot(file);
+
+        // Every caption whole and inside the screen; SEARCH filled with green1.
+        for (platform::Widget* child :
+             our.GUI->get<platform::Window>("WINDOW_SEARCH")->children()) {
+            QVERIFY2(!child->shownCaption().endsWith("..."), qPrintable(child->name()));
+            QVERIFY2(QRectF(0, 0, 320, 480).contains(child->sceneRect()),
+                     qPrintable(child->name()));
+        }
+        // Under the welcome dialog's veil the screen is darkened; the dialog's panel is white.
+        const QRectF search = app.driver.rect("SEARCH_BUTTON");
+        const QRectF dialog = app.driver.rect("WIN_PLEASECHOOSECOMPANY");
+        if (state == "welcome") {
+            QVERIFY(testing::pixelsNear(shot, dialog, scale, Qt::white) >
+                    dialog.width() * dialog.height() * scale * scale / 2);
+        } else {
+            QVERIFY(dialog.isEmpty());
+            QVERIFY(testing::pixelsNear(shot, search, scale, our.const_->colors.green1) >
+                    search.width() * search.height() * scale * scale / 2);
+        }
+        if (state == "waiting") {
+            const QRectF bar = app.driver.rect("LOADING_BAR");
+            QVERIFY(bar.top() > app.driver.rect("ASEARCH3").bottom());
+            QVERIFY(bar.bottom() < search.top());
+            QCOMPARE(bar.width(), 288.0); // 90 % of the window
+        }
+    }
+};
+
+QTEST_MAIN(TestSearch)
+#include "test_search.moc"
