@@ -1,5 +1,7 @@
 #include "getlisted.h"
 
+#include "big_button.h"
+
 #include "tov/app_context.h"
 
 namespace scene {
@@ -48,32 +50,12 @@ void GetListed::enter(const platform::SceneEvent& e) {
                                }});
 }
 
-// Made by the kit directly, so its name stays out of `our.currentWidgets`: it goes with the
-// window.
+// Its name stays out of `our.currentWidgets`: it goes with the window.
 void GetListed::addFreeListingButton() {
-    const QColor green1 = our.const_->colors.green1;
-    our.GUI->newShapeButton(
-        {.name = "GETLISTED_FREEBUTTON",
-         .parent = window,
-         .x = "center",
-         .y = "auto",
-         .width = "95%",
-         .height = 70,
-         .scale = qreal(our.GUIScale),
-         .caption = "FREE LISTING",
-         .color = green1,
-         .textColor = our.const_->colors.white,
-         .pressedColor = our.const_->colors.gray,
-         .border =
-             {.kind = platform::Border::Kind::Normal, .color = green1, .width = 1, .corner = 1},
-         .fontSize = qreal(our.const_->fonts.larger.size),
-         .textAlign = platform::TextAlign::Center,
-         .enabled = true,
-         .onRelease =
-             [this](const platform::WidgetEvent&) {
-                 our.utils->openInBrowser({.url = our.const_->urls.tovfreelisting});
-             },
-         .marginTop = 20});
+    newBigButton(our, "GETLISTED_FREEBUTTON", window, "FREE LISTING", our.const_->fonts.larger.size,
+                 [this](const platform::WidgetEvent&) {
+                     our.utils->openInBrowser({.url = our.const_->urls.tovfreelisting});
+                 });
 }
 
 void GetListed::exit(const platform::SceneEvent&) {

@@ -1,5 +1,7 @@
 #include "search.h"
 
+#include "big_button.h"
+
 #include "tov/app_context.h"
 #include "tov/utils/watchers.h"
 
@@ -141,26 +143,8 @@ void Search::showLocationButtons() {
 
 void Search::addSearchButton() {
     if (our.get(searchButton)) our.GUI->destroy(searchButton);
-    const QColor green1 = our.const_->colors.green1;
-    our.GUI->newShapeButton({.name = searchButton,
-                             .parent = window,
-                             .x = "center",
-                             .width = "95%",
-                             .height = 70,
-                             .scale = qreal(our.GUIScale),
-                             .caption = "SEARCH",
-                             .color = green1,
-                             .textColor = our.const_->colors.white,
-                             .pressedColor = our.const_->colors.gray,
-                             .border = {.kind = platform::Border::Kind::Normal,
-                                        .color = green1,
-                                        .width = 1,
-                                        .corner = 1},
-                             .fontSize = qreal(our.const_->fonts.huge.size),
-                             .textAlign = platform::TextAlign::Center,
-                             .enabled = true,
-                             .onRelease = [this](const platform::WidgetEvent&) { search(); },
-                             .marginTop = 20});
+    newBigButton(our, searchButton, window, "SEARCH", our.const_->fonts.huge.size,
+                 [this](const platform::WidgetEvent&) { search(); });
     _widgets << searchButton;
 
     // A "search" watcher that runs already keeps running: one per entry.
