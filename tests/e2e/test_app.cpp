@@ -130,6 +130,38 @@ private slots:
         QCOMPARE(readFile(uuidFile), first);
     }
 
+    // A chosen company and no location: the position finds Phoenix, and the search screen's
+    // search in advance asks for the company's reps in Arizona.
+    void aFixedPositionLeadsToTheLocationAndThenTheSearch() {
+        QTemporaryDir dir;
+        const QString settings =
+            writeSettings(dir.path(), settingsFor(directory, directory.port()) +
+                                          "[position]\nsource=fixed:33.4484,-112.0740\n");
+        const QString documents = dir.path() + "/docs";
+        QDir().mkpath(documents);
+        QFile company(documents + "/company.cache");
+        QVERIFY(company.open(QIODevice::WriteOnly));
+        company.write("\"Beta Home & Co.\"");
+        company.close();
+
+        QStringList paths;
+        const auto searched = [&] {
+            paths.clear();
+            for (const auto& r : directory.requests()) {
+                const QJsonObject request = r.toObject();
+                if (!request["signed"].toBool()) return false;
+                paths << QUrl::fromPercentEncoding(request["path"].toString().toUtf8());
+            }
+            return paths.filter("/search/").size() > 0;
+        };
+        QVERIFY(runApp({"--settings", settings, "--documents", documents}, searched));
+        const qsizetype location = paths.indexOf(
+            QRegularExpression("^/tov/api/location/info/get/lat/33.4484/long/-112.074$"));
+        const qsizetype search =
+            paths.indexOf("/tov/api/search/company/Beta Home & Co./country/us/state/AZ");
+        QVERIFY2(location >= 0 && search > location, qPrintable(paths.join('\n')));
+    }
+
     void offlineStartShowsTheAlertAndKeepsRunning() {
         QTemporaryDir dir;
         const QString settings = writeSettings(dir.path(), settingsFor(directory, 9));
