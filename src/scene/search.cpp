@@ -178,7 +178,10 @@ void Search::findLocation() {
     our.tovwidgets->newLoadingBar(
         {.caption = "Fetching Location", .scale = 1, .group = window, .animate = true});
     our.tov->location->loadOrRefresh();
-    if (tov::resumeChangingValuesTimer(our, locationTag)) return;
+    // A wait paused before its stop took effect would end at its next tick and leave the bar
+    // for ever: a new wait takes its place instead.
+    const bool stopping = our.cancelWatchForChangingValues[locationTag];
+    if (!stopping && tov::resumeChangingValuesTimer(our, locationTag)) return;
     tov::watchForChangingValues(
         our, {.tag = locationTag,
               .fetch =

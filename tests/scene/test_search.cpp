@@ -197,6 +197,30 @@ private slots:
         QVERIFY(app.driver.waitForScene("scene.list.countries"));
     }
 
+    // "Clear Current Location" in the settings: the next entry waits again, automatic location
+    // asks again, and the new answer shows without the time-out's dialog. The screen is left
+    // at once after the first wait found the location, before its watcher took the stop.
+    void aClearedLocationIsFoundAgain() {
+        testing::DisplayApp app(liveSettings(phoenix), {}, 1, newUser);
+        tov::AppContext& our = app.our();
+        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QVERIFY(our.cancelWatchForChangingValues["location"]);
+        QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
+        our.tov->company(company);
+        QVERIFY(testing::openTab(app, 4));
+        our.tov->clearLocationInfo();
+        QVERIFY(testing::openTab(app, 1));
+        QCOMPARE(app.driver.caption("LOADING_BAR"), QString("Fetching Location"));
+        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
+        QVERIFY(!our.get("WIN_NOAUTOLOC"));
+        QVERIFY(!our.get("LOADING_BAR"));
+        int locationRequests = 0;
+        for (const auto& r : directory.requests())
+            locationRequests += r.toObject().value("path").toString().contains("/location/info/");
+        QCOMPARE(locationRequests, 2);
+    }
+
     void theNotReadyDialogSaysWhatIsMissing_data() {
         QTest::addColumn<QString>("missing");
         QTest::addColumn<QString>("text");
