@@ -1,5 +1,7 @@
 #include "button.h"
 
+#include "text_layout.h"
+
 #include "widget_kit.h"
 
 #include <QFontMetricsF>
@@ -14,7 +16,8 @@ Button::Button(WidgetKit& kit, Kind kind, const ButtonOptions& o)
              {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
     , _o(o) {}
 
-QSizeF Button::fit(std::optional<qreal> width, std::optional<qreal> height, const QSizeF&) const {
+QSizeF Button::fit(std::optional<qreal> width, std::optional<qreal> height,
+                   const QSizeF& parentInner) const {
     const Theme& t = theme();
     const qreal frame = t.widgetFrameSize;
     if (kind() == Kind::SquareButton) return {frame, frame};
@@ -22,7 +25,9 @@ QSizeF Button::fit(std::optional<qreal> width, std::optional<qreal> height, cons
     const qreal iconPart = _o.icon ? t.ButtonIconSize + t.MarginX : 0;
     const qreal autoWidth = qMax(frame, text + iconPart + 2 * (t.MarginX + frame / 4));
     const qreal h = kind() == Kind::ShapeButton ? height.value_or(frame) : frame;
-    return {width.value_or(autoWidth), h};
+    // An "auto" button is no wider than its parent; its caption is then cut to fit.
+    const qreal widest = parentInner.width() > 0 ? parentInner.width() : autoWidth;
+    return {width.value_or(qMin(autoWidth, widest)), h};
 }
 
 void Button::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -79,17 +84,33 @@ void Button::paintSquare(QPainter* p, const QRectF& r) {
     }
 }
 
+qreal Button::iconPart() const {
+    const Theme& t = theme();
+    const bool icon = _o.icon && !sheets().icon(_o.icon).isNull();
+    return icon ? t.ButtonIconSize + (caption().isEmpty() ? 0 : t.MarginX) : 0;
+}
+
+QRectF Button::contentRect(const QRectF& r) const {
+    const qreal pad = theme().MarginX + theme().widgetFrameSize / 4;
+    return r.adjusted(pad, 0, -pad, 0);
+}
+
+QString Button::shownCaption() const {
+    if (kind() == Kind::SquareButton) return caption();
+    return cutToFit(caption(), widgetFont(_o.fontSize),
+                    contentRect(boundingRect()).width() - iconPart());
+}
+
 // The icon and caption of plain and shape buttons, side by side, placed by the alignment.
 void Button::paintContent(QPainter* p, const QRectF& r) {
     const Theme& t = theme();
     const QFont font = widgetFont(_o.fontSize);
     const QPixmap icon = _o.icon ? sheets().icon(_o.icon) : QPixmap();
-    const qreal iconPart =
-        icon.isNull() ? 0 : t.ButtonIconSize + (caption().isEmpty() ? 0 : t.MarginX);
-    const qreal pad = t.MarginX + t.widgetFrameSize / 4;
-    const QRectF inner = r.adjusted(pad, 0, -pad, 0);
+    const qreal iconPart = this->iconPart();
+    const QRectF inner = contentRect(r);
+    const QString shown = shownCaption();
     const qreal textWidth =
-        qMin(QFontMetricsF(font).horizontalAdvance(caption()), inner.width() - iconPart);
+        qMin(QFontMetricsF(font).horizontalAdvance(shown), inner.width() - iconPart);
     const qreal total = iconPart + textWidth;
     qreal left = inner.left();
     if (_o.textAlign == TextAlign::Center)
@@ -101,7 +122,7 @@ void Button::paintContent(QPainter* p, const QRectF& r) {
         p->drawPixmap(QRectF(left, r.center().y() - side / 2, side, side), icon,
                       QRectF(icon.rect()));
     }
-    drawCaption(p, QRectF(left + iconPart, r.top(), textWidth + 1, r.height()), caption(), font,
+    drawCaption(p, QRectF(left + iconPart, r.top(), textWidth + 1, r.height()), shown, font,
                 _o.textColor.value_or(t.ButtonTextColor), TextAlign::Left);
 }
 

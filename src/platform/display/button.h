@@ -42,6 +42,8 @@ public:
     // The icon number shown, 0 for none.
     int icon() const { return _o.icon; }
 
+    // The caption as drawn: cut with "..." when the button is too narrow for it.
+    QString shownCaption() const override;
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:
@@ -55,6 +57,9 @@ private:
     void paintShape(QPainter* p, const QRectF& r);
     void paintSquare(QPainter* p, const QRectF& r);
     void paintContent(QPainter* p, const QRectF& r);
+    // The width the icon takes beside the caption, and the area inside the caps.
+    qreal iconPart() const;
+    QRectF contentRect(const QRectF& r) const;
 
     ButtonOptions _o;
     bool _pressed = false;
