@@ -402,10 +402,20 @@ private slots:
 
     // --- back ---
 
+    void backReturnsToTheResultsThenToTheSearchTab_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("back button") << false;
+        QTest::newRow("hardware back key") << true;
+    }
     void backReturnsToTheResultsThenToTheSearchTab() {
+        QFETCH(bool, key);
         auto app = builtProfile();
         QVERIFY(app);
-        QVERIFY(app->driver.tap(backButton));
+        const auto back = [&] {
+            return key ? app->native.sendKey("back", "down") && app->native.sendKey("back", "up")
+                       : app->driver.tap(backButton);
+        };
+        QVERIFY(back());
         // The results come with the selectors' transition, from the right.
         const platform::Group* view = app->our().sceneManager->view("scene.search_results");
         QVERIFY(view && view->x() > 0);
@@ -415,9 +425,10 @@ private slots:
         QVERIFY(testing::resultsOf(*app));
         QCOMPARE(app->our().backScene, std::optional<QString>("scene.search"));
         QCOMPARE(app->tabbar().bar()->selectedIndex(), 1);
-        QVERIFY(app->driver.tap(backButton));
+        QVERIFY(back());
         QVERIFY(app->driver.waitForScene("scene.search"));
         QVERIFY(!app->our().backScene);
+        QCOMPARE(app->native.exitRequests, 0);
     }
 
     // --- pictures ---

@@ -364,10 +364,11 @@ private slots:
         QCOMPARE(our.backScene, std::optional<QString>("scene.search"));
 
         // The error answer leaves the list empty: the bar stays, however long.
-        QVERIFY(testing::waitUntil(app, [&] { return directory.requests().size() > 0; }));
+        bool failed = false;
+        our.events.listen("urldata.error.search/company/*/country/*/state/*",
+                          [&](const tov::UrlDataEvent&) { failed = true; });
+        QVERIFY(testing::waitUntil(app, [&] { return failed; }));
         app.wait(30000);
-        QTest::qWait(200);
-        app.wait(100);
         QVERIFY(our.get("LOADING_BAR"));
         QVERIFY(bar->value() > 0);
         QVERIFY(!our.get(testing::resultsList) && !our.get(needHelp));
