@@ -61,8 +61,11 @@ void SearchResults::enter(const platform::SceneEvent& e) {
     our.backScene = "scene.search";
     our.tovwidgets->showBackButton({.group = e.view});
     our.tovwidgets->showTopTitle();
-    our.display->newRect(e.view,
-                         QRectF(0, 0, 4 * platform::Display::Width, 4 * platform::Display::Height));
+    // The backdrop goes below the back button made before it, which stays in sight and reach.
+    platform::Display::setDepth(
+        our.display->newRect(
+            e.view, QRectF(0, 0, 4 * platform::Display::Width, 4 * platform::Display::Height)),
+        0);
     _built = false;
     our.tovwidgets->newLoadingBar(
         {.caption = "Searching...", .scale = 1.5, .group = e.view, .animate = true});

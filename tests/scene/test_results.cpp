@@ -346,7 +346,15 @@ private slots:
             QCOMPARE(rep["parent_company"].toString(), company);
     }
 
+    void theWaitHasNoEndAndLeavingStopsIt_data() {
+        QTest::addColumn<bool>("byBack");
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("back button") << true << "scene.search";
+        QTest::newRow("a tab") << false << "scene.settings";
+    }
     void theWaitHasNoEndAndLeavingStopsIt() {
+        QFETCH(bool, byBack);
+        QFETCH(QString, scene);
         QVERIFY(directory.fault("search/", "500"));
         testing::DisplayApp app(testing::liveSettings(directory));
         tov::AppContext& our = app.our();
@@ -362,6 +370,10 @@ private slots:
         QVERIFY(shown(app, backButton));
         QCOMPARE(app.driver.caption(topTitle), QString("Tovrana App"));
         QCOMPARE(our.backScene, std::optional<QString>("scene.search"));
+        // The back button's green arrow is drawn above the screen's backdrop.
+        our.tovwidgets->deleteOfflineLabel();
+        const QImage waiting(app.driver.screenshot("results_waiting@1x.png", 1));
+        QVERIFY(testing::pixelsNear(waiting, QRectF(0, 0, 40, 40), 1, green1, 30) > 20);
 
         // The error answer leaves the list empty: the bar stays, however long.
         bool failed = false;
@@ -373,7 +385,10 @@ private slots:
         QVERIFY(bar->value() > 0);
         QVERIFY(!our.get(testing::resultsList) && !our.get(needHelp));
 
-        QVERIFY(testing::openTab(app, 4));
+        if (byBack)
+            QVERIFY(app.driver.tap(backButton) && app.driver.waitForScene(scene));
+        else
+            QVERIFY(testing::openTab(app, 4));
         QVERIFY(!our.get("LOADING_BAR"));
         QVERIFY(!our.get(backButton));
         QVERIFY(!our.get(topTitle));
@@ -385,7 +400,7 @@ private slots:
         app.wait(1000);
         QVERIFY(!our.changingValuesTimer.count("replist"));
         QVERIFY(!our.get(testing::resultsList) && !our.get(needHelp));
-        QCOMPARE(our.sceneManager->currentScene(), QString("scene.settings"));
+        QCOMPARE(our.sceneManager->currentScene(), scene);
     }
 
     // --- pictures ---
