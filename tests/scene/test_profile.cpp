@@ -338,6 +338,20 @@ private slots:
         QCOMPARE(app->our().backScene, std::optional<QString>("scene.search_results"));
     }
 
+    void aLongNameIsCutInTheTitle() {
+        const QString name = "Maximiliana Bartholomew-Featherstonehaugh of Little Snoring";
+        auto app = profileOf({{"full_name", name},
+                              {"role", "Featured State Advertiser"},
+                              {"uid", "42"},
+                              {"picture", "files/pictures/picture-42.jpg"}});
+        QVERIFY(app);
+        deliverFromSite(*app);
+        QCOMPARE(app->our().reps.current.name, name);
+        const QString shown = app->driver.caption(topTitle);
+        QVERIFY(shown.endsWith("..."));
+        QVERIFY(name.startsWith(shown.chopped(3)));
+    }
+
     // --- records that try to lead elsewhere ---
 
     void aPictureOffTheSiteIsNoPicture_data() {
