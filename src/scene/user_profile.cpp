@@ -32,18 +32,21 @@ std::optional<QJsonValue> phoneOf(const QJsonObject& rep) {
     return std::nullopt;
 }
 
-} // namespace
-
-std::optional<QString> UserProfile::pictureUrl(const QString& siteRoot, const QJsonObject& rep) {
+// The picture's address: the site root, "/" and the rep's picture path; nothing when the path
+// is missing or could lead elsewhere.
+std::optional<QString> pictureUrl(const QString& siteRoot, const QJsonObject& rep) {
     const QString path = repText(rep, "picture");
     if (!staysOnSite(path)) return std::nullopt;
     return siteRoot + "/" + path;
 }
 
-QString UserProfile::fullProfileUrl(const tov::AppContext& our, const QJsonObject& rep) {
+// The rep's full profile on the site, the uid percent-escaped.
+QString fullProfileUrl(const tov::AppContext& our, const QJsonObject& rep) {
     const QString uid = QString::fromUtf8(QUrl::toPercentEncoding(repText(rep, "uid")));
     return our.const_->urls.tovbase + "/users/" + uid + "?" + our.const_->tovurlargs;
 }
+
+} // namespace
 
 void UserProfile::create(const platform::SceneEvent& e) {
     our.display->newRect(e.view,

@@ -2,8 +2,6 @@
 
 #include "screen.h"
 
-#include <QJsonObject>
-
 namespace scene {
 
 // The rep profile "scene.user_profile": the current rep's picture, name and five buttons that
@@ -21,12 +19,6 @@ public:
     void enter(const platform::SceneEvent& e) override;
     // Destroys the window and the picture, unsets `our.backScene`, removes the chrome.
     void exit(const platform::SceneEvent& e) override;
-
-    // The picture's address: the site root, "/" and the rep's picture path; nothing when the
-    // path is missing or could lead elsewhere (a scheme, a host, a leading "/", a "\" or "..").
-    static std::optional<QString> pictureUrl(const QString& siteRoot, const QJsonObject& rep);
-    // The rep's full profile on the site, the uid percent-escaped.
-    static QString fullProfileUrl(const tov::AppContext& our, const QJsonObject& rep);
 
 private:
     void build(platform::Group* view, const QString& pictureFile);
