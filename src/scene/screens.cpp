@@ -9,13 +9,17 @@
 #include "myreps.h"
 #include "screen.h"
 #include "search.h"
+#include "search_results.h"
 #include "settings.h"
 #include "social.h"
+#include "user_profile.h"
 
 namespace scene {
 
 void registerScreens(tov::AppContext& our) {
     registerScreen(our, "scene.search", std::make_shared<Search>(our));
+    registerScreen(our, "scene.search_results", std::make_shared<SearchResults>(our));
+    registerScreen(our, "scene.user_profile", std::make_shared<UserProfile>(our));
     registerScreen(our, "scene.getlisted", std::make_shared<GetListed>(our));
     registerScreen(our, "scene.social", std::make_shared<Social>(our));
     registerScreen(our, "scene.settings", std::make_shared<Settings>(our));

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -302,34 +303,70 @@ void TestDirectory::search() {
     const QJsonObject cities =
         signedGet(QStringLiteral("location/country/%1/state/%2/city/list").arg(country, state))
             .json();
+    QStringList lowerCities;
+    for (const QString& name : cities.keys())
+        lowerCities << name.toLower();
     static const QRegularExpression phone(QStringLiteral("^\\(\\d{3}\\) \\d{3}-\\d{4}$"));
     static const QRegularExpression digits(QStringLiteral("^\\d+$"));
     QSet<QString> roles;
     QSet<QString> citiesSeen;
     QSet<QString> uids;
+    QMap<QString, int> lacking; // field -> reps without it
+    QMap<QString, QSet<QString>> citiesByRole;
     for (const QJsonValue& value : reps) {
         const QJsonObject rep = value.toObject();
         const QString uid = rep["uid"].toString();
         QVERIFY2(digits.match(uid).hasMatch(), qPrintable(uid));
         QVERIFY(!rep["full_name"].toString().isEmpty());
-        QVERIFY2(allRoles.contains(rep["role"].toString()), qPrintable(rep["role"].toString()));
-        QVERIFY2(cities.contains(rep["city"].toString()), qPrintable(rep["city"].toString()));
-        QCOMPARE(rep["picture"].toString(), "files/pictures/picture-" + uid + ".jpg");
+        const QString role = rep["role"].toString();
+        QVERIFY2(allRoles.contains(role), qPrintable(role));
+        const QString city = rep["city"].toString();
+        // A real city of the state, or one in other letter case.
+        QVERIFY2(lowerCities.contains(city.toLower()), qPrintable(city));
+        citiesByRole[role].insert(city);
+        for (const char* field : {"picture", "phone", "url"})
+            if (!rep.contains(QLatin1String(field))) ++lacking[QString::fromLatin1(field)];
+        if (rep.contains("picture"))
+            QCOMPARE(rep["picture"].toString(), "files/pictures/picture-" + uid + ".jpg");
         QCOMPARE(rep["parent_company"].toString(), company);
         QVERIFY(rep["email"].toString().contains('@'));
-        QVERIFY2(phone.match(rep["phone"].toString()).hasMatch(),
-                 qPrintable(rep["phone"].toString()));
-        QVERIFY(rep["url"].toString().startsWith("http://"));
-        roles.insert(rep["role"].toString());
-        citiesSeen.insert(rep["city"].toString());
+        if (rep.contains("phone"))
+            QVERIFY2(phone.match(rep["phone"].toString()).hasMatch(),
+                     qPrintable(rep["phone"].toString()));
+        if (rep.contains("url")) QVERIFY(rep["url"].toString().startsWith("http://"));
+        roles.insert(role);
+        citiesSeen.insert(city);
         uids.insert(uid);
     }
     QCOMPARE(roles.size(), allRoles.size());
     QVERIFY(citiesSeen.size() >= 3);
     QCOMPARE(uids.size(), reps.size());
+    // Exactly one rep lacks each of picture, phone and web site.
+    QCOMPARE(lacking, (QMap<QString, int>{{"picture", 1}, {"phone", 1}, {"url", 1}}));
+    // A real city has reps of every role; the city and local listings also have reps in
+    // another real city and in that city's name in other letter case.
+    QSet<QString> everyRole = citiesByRole[allRoles.first()];
+    for (const QString& role : allRoles)
+        everyRole &= citiesByRole[role];
+    everyRole.removeIf([&](const QString& city) { return !cities.contains(city); });
+    QCOMPARE(everyRole.size(), 1);
+    const QString shared = *everyRole.begin();
+    for (const QString& role : {allRoles.first(), allRoles.last()}) {
+        const QSet<QString>& seen = citiesByRole[role];
+        QVERIFY2(std::any_of(seen.begin(), seen.end(),
+                             [&](const QString& c) { return c != shared && cities.contains(c); }),
+                 qPrintable(role));
+        QVERIFY2(std::any_of(seen.begin(), seen.end(),
+                             [&](const QString& c) {
+                                 return c != shared && c.toLower() == shared.toLower();
+                             }),
+                 qPrintable(role));
+    }
 
     // The picture named by a rep is served by the site.
-    const QString picture = reps.begin()->toObject()["picture"].toString();
+    QString picture;
+    for (const QJsonValue& rep : reps)
+        if (rep.toObject().contains("picture")) picture = rep["picture"].toString();
     const Reply image = get(site("/" + picture));
     QCOMPARE(image.status, 200);
     QVERIFY(!QImage::fromData(image.body).isNull());

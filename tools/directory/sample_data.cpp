@@ -258,6 +258,38 @@ const char* pickRole(Rng& rng) {
     return roles[4];
 }
 
+enum class CityKind { First, Other, OtherCase };
+
+// The first reps of every answer: each role in the state's first city; city and local
+// listings also in other cities and in the first city's name in other letter case; and, among
+// the reps shown whatever the searched city, one without a phone, one without a web site and
+// one without a picture.
+struct FixedRep {
+    int role;
+    CityKind city;
+    const char* without = nullptr; // a field the rep lacks
+};
+constexpr FixedRep fixedReps[] = {
+    {0, CityKind::First},        {1, CityKind::First, "phone"},
+    {2, CityKind::First, "url"}, {3, CityKind::First, "picture"},
+    {4, CityKind::First},        {0, CityKind::Other},
+    {4, CityKind::OtherCase},    {1, CityKind::Other},
+    {0, CityKind::OtherCase},    {4, CityKind::Other},
+};
+
+QString fixedCity(const QList<City>& cities, CityKind kind, int i) {
+    const QString& first = cities.first().name;
+    switch (kind) {
+    case CityKind::First:
+        return first;
+    case CityKind::Other:
+        return cities.at(1 + i % (cities.size() - 1)).name;
+    case CityKind::OtherCase:
+        return first.toUpper() != first ? first.toUpper() : first.toLower();
+    }
+    return first;
+}
+
 } // namespace
 
 QJsonObject companies() {
@@ -325,7 +357,6 @@ QJsonObject searchReps(const QString& company, const QString& country, const QSt
 
     Rng rng(stableHash(company + u'|' + country + u'|' + state));
     const quint64 base = 100000 + rng.next() % 400000;
-    const int firstCity = rng.below(cityList->size());
     const QString companySlug = slug(company);
     const int areaCode = 201 + rng.below(780);
 
@@ -334,29 +365,29 @@ QJsonObject searchReps(const QString& company, const QString& country, const QSt
     for (int i = 0; i < count; ++i) {
         const QString uid = QString::number(base + quint64(i) * 13 + rng.below(13));
         const Person p = personForUid(uid);
-        const QString role = QString::fromLatin1(i < 5 ? roles[i] : pickRole(rng));
-        // The first reps visit every city in turn, the rest land anywhere.
-        const int cityIndex =
-            i < cityList->size() ? (firstCity + i) % cityList->size() : rng.below(cityList->size());
+        const FixedRep* fixed = i < int(std::size(fixedReps)) ? &fixedReps[i] : nullptr;
+        const QString role = QString::fromLatin1(fixed ? roles[fixed->role] : pickRole(rng));
+        const QString city = fixed ? fixedCity(*cityList, fixed->city, i)
+                                   : cityList->at(rng.below(cityList->size())).name;
         const QString lowerFirst = p.first.toLower();
         const QString lowerLast = p.last.toLower();
         const QString key = lowerFirst + u'-' + lowerLast + u'-' + uid;
-        reps.emplace(
-            key,
-            QJsonObject{
-                {"full_name", p.first + u' ' + p.last},
-                {"role", role},
-                {"city", cityList->at(cityIndex).name},
-                {"uid", uid},
-                {"picture", QStringLiteral("files/pictures/picture-%1.jpg").arg(uid)},
-                {"parent_company", company},
-                {"email",
-                 QStringLiteral("%1.%2@%3.example.com").arg(lowerFirst, lowerLast, companySlug)},
-                {"phone", QStringLiteral("(%1) 555-%2")
-                              .arg(areaCode)
-                              .arg(100 + rng.below(100), 4, 10, QLatin1Char('0'))},
-                {"url", QStringLiteral("http://%1-%2.example.com/").arg(lowerFirst, lowerLast)},
-            });
+        QJsonObject rep{
+            {"full_name", p.first + u' ' + p.last},
+            {"role", role},
+            {"city", city},
+            {"uid", uid},
+            {"picture", QStringLiteral("files/pictures/picture-%1.jpg").arg(uid)},
+            {"parent_company", company},
+            {"email",
+             QStringLiteral("%1.%2@%3.example.com").arg(lowerFirst, lowerLast, companySlug)},
+            {"phone", QStringLiteral("(%1) 555-%2")
+                          .arg(areaCode)
+                          .arg(100 + rng.below(100), 4, 10, QLatin1Char('0'))},
+            {"url", QStringLiteral("http://%1-%2.example.com/").arg(lowerFirst, lowerLast)},
+        };
+        if (fixed && fixed->without) rep.remove(QLatin1String(fixed->without));
+        reps.emplace(key, rep);
     }
     QJsonObject out;
     for (const auto& [key, rep] : reps)

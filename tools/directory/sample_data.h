@@ -24,7 +24,10 @@ QJsonObject cities(const QString& country, const QString& state);
 // {"country", "state", "city", "zip"} of the known city nearest to the point.
 QJsonObject locationInfo(double lat, double lon);
 
-// Up to `count` reps of `company` in the state, keyed by a name unique to each rep.
+// Up to `count` reps of `company` in the state, keyed by a name unique to each rep. The first
+// ten are fixed in kind: every listing role in the state's first listed city; city and local
+// listings in other cities and in that city's name in other letter case; one rep without a
+// phone, one without a web site ("url") and one without a picture. The rest are drawn.
 // {} for an unknown company, an unknown state or a state that has no reps.
 QJsonObject searchReps(const QString& company, const QString& country, const QString& state,
                        int count);

@@ -1,0 +1,142 @@
+// The results screen built from a rep list of 1,000 reps (all five sections filled): from the
+// watcher tick that sees the list to the first drawn frame, against a bare QGraphicsScene of
+// the same size that makes the same rows as plain rectangles and text items and draws its
+// first frame the same way. The two sides run in turn, one of each per round. Prints
+// "results/bare ratio: R" last, the median of the rounds' ratios.
+#include "rep_answer.h"
+
+#include "support/display_app.h"
+
+#include "scene/search_results.h"
+#include "tov/app_context.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QGraphicsSimpleTextItem>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int repCount = 1000;
+constexpr int rounds = 21;
+constexpr qreal rowHeight = 40;
+
+// Draws a frame of a scene's 320 by 480 points into an image, as the display renders itself.
+qint64 drawFrame(QGraphicsScene& scene) {
+    QImage image(320, 480, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    scene.render(&p, QRectF(image.rect()), QRectF(0, 0, 320, 480));
+    p.end();
+    return image.pixel(160, 240);
+}
+
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double msSince(const QElapsedTimer& t) {
+    return double(t.nsecsElapsed()) / 1e6;
+}
+
+// One round of the app: the results entered and waiting, the list arrives, the next tick
+// builds, the frame is drawn. Times from the tick to the drawn frame.
+double appRound(testing::DisplayApp& app, const QJsonObject& reps, qint64& sink) {
+    tov::AppContext& our = app.our();
+    our.tov->reps->list = QJsonObject();
+    our.tov->noreps = false;
+    const tov::SceneTransition& t = our.const_->default_.sceneTransitionArgs;
+    our.sceneManager->gotoScene(our.sceneManager->currentScene() == "scene.search_results"
+                                    ? "scene.settings"
+                                    : "scene.search_results",
+                                {t.effect, t.time});
+    app.driver.waitForScene(our.sceneManager->currentScene());
+    if (our.sceneManager->currentScene() != "scene.search_results") {
+        our.sceneManager->gotoScene("scene.search_results", {t.effect, t.time});
+        app.driver.waitForScene("scene.search_results");
+    }
+    app.clock.advance(100); // a tick that finds no reps yet
+    our.tov->reps->list = reps;
+
+    QElapsedTimer timer;
+    timer.start();
+    app.clock.advance(100);
+    sink += drawFrame(app.display.scene());
+    const double ms = msSince(timer);
+    if (!our.get("SEARCH_RESULTS")) {
+        std::fprintf(stderr, "bench_results: the results were not built\n");
+        std::exit(1);
+    }
+    return ms;
+}
+
+// One round of the bare scene: the title band and every row as a rectangle and a text item.
+double bareRound(const std::vector<platform::ListRow>& rows, qint64& sink) {
+    QElapsedTimer timer;
+    timer.start();
+    QGraphicsScene scene(0, 0, 320, 480);
+    QFont font("DejaVu Sans");
+    font.setPixelSize(18);
+    const auto addRow = [&](qreal y, const QString& caption, const QColor& colour) {
+        auto* rect =
+            scene.addRect(0, y, 320, rowHeight, QPen(QColor(200, 200, 200)), QBrush(Qt::white));
+        auto* text = new QGraphicsSimpleTextItem(caption, rect);
+        text->setFont(font);
+        text->setBrush(colour);
+        text->setPos(14, y + (rowHeight - text->boundingRect().height()) / 2);
+    };
+    addRow(0, "Tovrana Search Results", QColor(76, 217, 100));
+    for (size_t i = 0; i < rows.size(); ++i)
+        addRow(rowHeight * (i + 1), rows[i].caption,
+               rows[i].textColor.value_or(QColor(76, 217, 100)));
+    sink += drawFrame(scene);
+    return msSince(timer);
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication qapp(argc, argv);
+    testing::DisplayApp app;
+    tov::AppContext& our = app.our();
+    our.tov->company("Velmora Essentials");
+    our.tov->country("us");
+    our.tov->state("Arizona", "AZ");
+    our.tov->city("Phoenix");
+    const QJsonObject reps = QJsonDocument::fromJson(repAnswer(repCount)).object();
+    const std::vector<platform::ListRow> rows =
+        scene::SearchResults::sections(our, reps, QString("Phoenix"), [](QStringList&) {});
+    int headers = 0;
+    for (const platform::ListRow& row : rows)
+        headers += row.selectable ? 0 : 1;
+    if (headers != 5) {
+        std::fprintf(stderr, "bench_results: %d sections, not 5\n", headers);
+        return 1;
+    }
+
+    qint64 sink = 0;
+    std::vector<double> appTimes, bareTimes, ratios;
+    for (int i = 0; i < rounds; ++i) {
+        const double a = appRound(app, reps, sink);
+        const double b = bareRound(rows, sink);
+        appTimes.push_back(a);
+        bareTimes.push_back(b);
+        ratios.push_back(a / b);
+    }
+    std::printf("%d reps, %zu rows in 5 sections (%lld)\n", repCount, rows.size(), qlonglong(sink));
+    std::printf("results: %.3f ms, bare scene: %.3f ms, median of %d rounds\n", median(appTimes),
+                median(bareTimes), rounds);
+    std::printf("results/bare ratio: %.2f\n", median(ratios));
+    return 0;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+// Steps that the results and profile tests share: a search as the search screen starts it,
+// the waits on the manual clock while the loopback directory answers in real time, and what
+// the shown results hold.
+#include "screen_steps.h"
+
+#include "support/directory_process.h"
+
+#include "tov/app_context.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QNetworkReply>
+#include <QtTest>
+
+namespace testing {
+
+inline const QString resultsList = "SEARCH_RESULTS";
+
+// Settings for an app that talks to the directory and finds its site there.
+inline tov::AppSettings liveSettings(DirectoryProcess& directory) {
+    tov::AppSettings settings =
+        testSettings(directory.apiBase(), directory.key(), directory.port());
+    settings.siteRoot = directory.siteRoot();
+    return settings;
+}
+
+// Forgets the directory's requests and faults; a search answers 12 reps again.
+inline bool freshDirectory(DirectoryProcess& directory) {
+    return directory.reset() && directory.setRepCount(12);
+}
+
+// Chooses a company and a city of Arizona, as the search screen's pickers leave them.
+inline void chooseInArizona(tov::AppContext& our, const QString& company, const QString& city) {
+    our.tov->company(company);
+    our.tov->country("us");
+    our.tov->state("Arizona", "AZ");
+    our.tov->city(city);
+}
+
+// Enters the results with the default transition, as the search screen does after SEARCH;
+// true once they are shown.
+inline bool enterResults(DisplayApp& app) {
+    if (!app.driver.waitForScene(app.our().sceneManager->currentScene())) return false;
+    const tov::SceneTransition& t = app.our().const_->default_.sceneTransitionArgs;
+    app.our().sceneManager->gotoScene("scene.search_results", {t.effect, t.time});
+    return app.driver.waitForScene("scene.search_results");
+}
+
+// Searches and enters the results, as "SEARCH" does.
+inline bool searchAndEnterResults(DisplayApp& app) {
+    if (!app.driver.waitForScene(app.our().sceneManager->currentScene())) return false;
+    app.our().tov->reps->search();
+    return enterResults(app);
+}
+
+// Lets the manual clock run in steps of 100 ms while real time passes for the directory's
+// answers; true once done() holds, false after realMs.
+inline bool waitUntil(DisplayApp& app, const std::function<bool()>& done, int realMs = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > realMs) return false;
+        app.wait(100);
+        QTest::qWait(2);
+    }
+    return true;
+}
+
+// Waits until the results are built: their list or their dialog is shown.
+inline bool waitForResults(DisplayApp& app) {
+    return waitUntil(app,
+                     [&] { return app.our().get(resultsList) || app.our().get("WIN_ALERT2"); });
+}
+
+inline const platform::ListWidget* resultsOf(DisplayApp& app) {
+    return app.our().GUI->get<platform::ListWidget>(resultsList);
+}
+
+// The rows of the shown results; none when no list is shown.
+inline std::vector<platform::ListRow> resultRows(DisplayApp& app) {
+    const platform::ListWidget* list = resultsOf(app);
+    return list ? list->rows()->rows : std::vector<platform::ListRow>{};
+}
+
+// The rep record behind a results row.
+inline QJsonObject repOf(const platform::ListRow& row) {
+    return row.payload.toJsonObject();
+}
+
+// The position (from 1) of the first rep row whose record passes, 0 when none does.
+inline int repRow(DisplayApp& app, const std::function<bool(const QJsonObject&)>& pass) {
+    const std::vector<platform::ListRow> rows = resultRows(app);
+    for (int i = 0; i < int(rows.size()); ++i)
+        if (rows[i].selectable && pass(repOf(rows[i]))) return i + 1;
+    return 0;
+}
+
+// The body that the site serves at an address.
+inline QByteArray siteBody(const QString& url) {
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url)));
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    const QByteArray body = reply->readAll();
+    reply->deleteLater();
+    return body;
+}
+
+} // namespace testing

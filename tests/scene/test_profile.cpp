@@ -1,0 +1,483 @@
+// The rep profile, reached by choosing a rep in the results, against the loopback directory;
+// downloads are ended by hand through the recording native services.
+#include "results_steps.h"
+
+#include "support/pixels.h"
+#include "tov/console_capture.h"
+
+#include "platform/display/dialog.h"
+#include "platform/display/progress.h"
+
+namespace {
+
+const QColor green1(76, 217, 100);
+const QColor red(220, 20, 20);
+const QString company = "Beta Home & Co.";
+const QString backButton = "BUT_BACK";
+const QString topTitle = "TEXT_TOP_TITLE";
+const QString image = "IMAGE_PROFILE";
+const QString window = "WINDOW_PROFILE_INFO";
+const QString failure = "WIN_ALERT1";
+const QStringList buttons = {"BUTT_CONTACT", "BUTT_TEXT", "BUTT_PHONE", "BUTT_WEBSITE",
+                             "BUTT_PROFILE"};
+
+bool has(const QJsonObject& rep, const char* field) {
+    return rep.contains(QLatin1String(field));
+}
+bool complete(const QJsonObject& rep) {
+    return has(rep, "picture") && has(rep, "phone") && has(rep, "url");
+}
+
+// A picture of one colour, twice as high as wide.
+QByteArray tallPicture() {
+    QImage picture(50, 100, QImage::Format_RGB32);
+    picture.fill(red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
+
+// The mean difference per channel between two pictures of the same size.
+double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QColor c = x.pixelColor(i, j);
+            const QColor d = y.pixelColor(i, j);
+            sum += std::abs(c.red() - d.red()) + std::abs(c.green() - d.green()) +
+                   std::abs(c.blue() - d.blue());
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
+const platform::Dialog* dialogOf(testing::DisplayApp& app, const QString& name) {
+    return app.our().GUI->get<platform::Dialog>(name);
+}
+
+// Nothing of a built profile is there.
+bool onlyTheBackButton(testing::DisplayApp& app) {
+    tov::AppContext& our = app.our();
+    return our.get(backButton) && !our.get(topTitle) && !our.get(image) && !our.get(window);
+}
+
+} // namespace
+
+class TestProfile : public QObject {
+    Q_OBJECT
+
+    DirectoryProcess directory;
+
+    // An app on the results for Phoenix, Arizona.
+    std::unique_ptr<testing::DisplayApp> onResults(qreal scale = 1) {
+        auto app = std::make_unique<testing::DisplayApp>(testing::liveSettings(directory),
+                                                         QString(), scale);
+        testing::chooseInArizona(app->our(), company, "Phoenix");
+        if (!testing::searchAndEnterResults(*app) || !testing::waitForResults(*app)) return {};
+        return app;
+    }
+
+    // Chooses the first rep whose record passes; true once the profile is entered.
+    bool choose(testing::DisplayApp& app, const std::function<bool(const QJsonObject&)>& pass) {
+        const int row = testing::repRow(app, pass);
+        return row && testing::chooseRow(app, testing::resultsList, row) &&
+               app.driver.waitForScene("scene.user_profile");
+    }
+
+    // Ends the last download with the picture the site serves for it.
+    void deliverFromSite(testing::DisplayApp& app) {
+        const auto& download = app.native.downloads.back();
+        app.native.completeDownload(int(app.native.downloads.size()) - 1, true,
+                                    testing::siteBody(download.url));
+    }
+
+    // The profile entered for the first rep whose record passes, its download under way.
+    std::unique_ptr<testing::DisplayApp>
+    enteredProfile(const std::function<bool(const QJsonObject&)>& pass = complete,
+                   qreal scale = 1) {
+        auto app = onResults(scale);
+        if (!app || !choose(*app, pass)) return {};
+        return app;
+    }
+
+    // A profile built for a rep with every field.
+    std::unique_ptr<testing::DisplayApp> builtProfile() {
+        auto app = enteredProfile();
+        if (app) deliverFromSite(*app);
+        return app;
+    }
+
+    // The results hold one rep of the given record, chosen by a tap.
+    std::unique_ptr<testing::DisplayApp> profileOf(const QJsonObject& rep) {
+        auto app = std::make_unique<testing::DisplayApp>(testing::liveSettings(directory));
+        tov::AppContext& our = app->our();
+        testing::chooseInArizona(our, company, "Phoenix");
+        our.tov->reps->list = QJsonObject{{"odd-rep", rep}};
+        our.tov->noreps = false;
+        if (!testing::enterResults(*app) || !testing::waitForResults(*app)) return {};
+        if (!choose(*app, [](const QJsonObject&) { return true; })) return {};
+        return app;
+    }
+
+private slots:
+    void initTestCase() {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(directory.start());
+    }
+    void init() { QVERIFY(testing::freshDirectory(directory)); }
+
+    // --- the two stages ---
+
+    void entryDownloadsThePictureThenBuilds() {
+        auto app = enteredProfile();
+        QVERIFY(app);
+        tov::AppContext& our = app->our();
+        const QJsonObject rep = our.reps.current.info;
+        const QString uid = rep["uid"].toString();
+
+        // Entered: the back button alone, and the download of the rep's picture.
+        QVERIFY(onlyTheBackButton(*app));
+        QVERIFY(!our.backScene);
+        QCOMPARE(int(app->native.downloads.size()), 1);
+        QCOMPARE(app->native.downloads[0].url,
+                 directory.siteRoot() + "/" + rep["picture"].toString());
+        QCOMPARE(app->native.downloads[0].fileName, "picture-" + uid + ".jpg");
+        QCOMPARE(rep["picfilename"].toString(), "picture-" + uid + ".jpg");
+        QCOMPARE(rep["picurl"].toString(), app->native.downloads[0].url);
+
+        deliverFromSite(*app);
+        QCOMPARE(our.backScene, std::optional<QString>("scene.search_results"));
+        QCOMPARE(app->driver.caption(topTitle), our.reps.current.name);
+        QCOMPARE(app->driver.rect(image), QRectF(63, 40, 194, 194));
+        QVERIFY(our.GUI->get<platform::FramedImage>(image)->hasPicture());
+        QCOMPARE(app->driver.rect(window), QRectF(0, 235, 320, 194));
+        QCOMPARE(our.get(window)->caption(), company + " Rep");
+
+        // "Email", "Text" and "Call" side by side at the top of the window's content from the
+        // left; each web button centred on a row of its own below.
+        QRectF rects[5];
+        for (int i = 0; i < 5; ++i) {
+            rects[i] = app->driver.rect(buttons[i]);
+            QCOMPARE(our.get(buttons[i])->window(), our.get(window));
+        }
+        QCOMPARE(rects[0].topLeft(), QPointF(5, 280));
+        for (int i = 1; i < 3; ++i) {
+            QCOMPARE(rects[i].top(), 280.0);
+            QVERIFY(rects[i].left() > rects[i - 1].right());
+        }
+        for (int i = 3; i < 5; ++i) {
+            QVERIFY(rects[i].top() >= rects[i - 1].bottom());
+            QVERIFY(qAbs(rects[i].center().x() - 160) < 0.5);
+        }
+        QVERIFY(rects[4].bottom() <= 429);
+        QCOMPARE(app->driver.caption("BUTT_WEBSITE"), QString("Visit My Website"));
+        QCOMPARE(app->driver.caption("BUTT_PROFILE"), QString("View My Full Profile"));
+    }
+
+    void aFailedDownloadLeavesTheBackButtonToTheSearchTab() {
+        auto app = enteredProfile();
+        QVERIFY(app);
+        app->native.completeDownload(0, false);
+        app->wait(500);
+        QVERIFY(onlyTheBackButton(*app));
+        QVERIFY(!app->our().backScene);
+        QVERIFY(app->driver.tap(backButton));
+        QVERIFY(app->driver.waitForScene("scene.search"));
+        QCOMPARE(app->tabbar().bar()->selectedIndex(), 1);
+    }
+
+    void aDownloadThatIsNotAPictureGetsTheLogo() {
+        auto app = enteredProfile();
+        QVERIFY(app);
+        app->native.completeDownload(
+            0, true, testing::siteBody(directory.siteRoot() + "/files/pictures/broken-7.jpg"));
+        QVERIFY(app->our().get(window));
+        app->our().tovwidgets->deleteOfflineLabel();
+        const QImage shot(app->driver.screenshot("profile_fallback@1x.png", 1));
+        const QImage logo = QImage(app->folders.resourcePath("images/logo-splash.png"))
+                                .scaled(194, 194, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QVERIFY(!logo.isNull());
+        QVERIFY(meanDifference(testing::crop(shot, QRectF(63, 40, 194, 194), 1), logo) < 12);
+    }
+
+    // Leaving before the picture came and choosing another rep: the late end of the first
+    // download builds nothing, the second rep is built once.
+    void aDownloadThatEndsAfterItsEntryBuildsNothing() {
+        auto app = enteredProfile();
+        QVERIFY(app);
+        tov::AppContext& our = app->our();
+        const QString first = our.reps.current.name;
+        QVERIFY(app->driver.tap(backButton));
+        QVERIFY(app->driver.waitForScene("scene.search"));
+        app->native.completeDownload(0, true, tallPicture());
+        QVERIFY(!our.get(window) && !our.get(image));
+        QCOMPARE(app->driver.caption(topTitle), QString("Tovrana App")); // the search screen's
+
+        QVERIFY(testing::enterResults(*app));
+        app->wait(100);
+        QVERIFY(choose(*app, [&](const QJsonObject& rep) {
+            return complete(rep) && rep["full_name"].toString() != first;
+        }));
+        const QString second = our.reps.current.name;
+        app->native.completeDownload(0, true, tallPicture()); // the first, late again
+        QVERIFY(onlyTheBackButton(*app));
+
+        ConsoleCapture console;
+        deliverFromSite(*app);
+        app->native.completeDownload(1, true, tallPicture()); // ends twice: no second build
+        QCOMPARE(app->driver.caption(topTitle), second);
+        QVERIFY(our.get(window) && our.get(image));
+        QVERIFY2(console.lines.filter("in use").isEmpty(), qPrintable(console.lines.join('\n')));
+    }
+
+    // --- the buttons ---
+
+    void contactButtonsHandTheRepToTheDevice() {
+        auto app = builtProfile();
+        QVERIFY(app);
+        const QJsonObject rep = app->our().reps.current.info;
+        QString digits = rep["phone"].toString();
+        digits.remove(QRegularExpression("[^0-9]"));
+        QCOMPARE(digits.size(), 10);
+
+        QVERIFY(app->driver.tap("BUTT_CONTACT"));
+        QCOMPARE(int(app->native.mails.size()), 1);
+        QCOMPARE(app->native.mails[0].to, rep["email"].toString());
+        QCOMPARE(app->native.mails[0].subject, QString("Tovrana App Question"));
+        QCOMPARE(app->native.mails[0].body, QString());
+
+        QVERIFY(app->driver.tap("BUTT_TEXT"));
+        QCOMPARE(int(app->native.texts.size()), 1);
+        QCOMPARE(app->native.texts[0].number, digits);
+        QCOMPARE(app->native.texts[0].body, QString("Hi, I saw your listing in the Tovrana App "));
+
+        QVERIFY(app->driver.tap("BUTT_PHONE"));
+        QCOMPARE(app->native.openedUrls, QStringList{"tel:" + digits});
+
+        QVERIFY(app->driver.tap("BUTT_WEBSITE"));
+        QVERIFY(app->driver.tap("BUTT_PROFILE"));
+        QCOMPARE(app->native.openedUrls,
+                 (QStringList{"tel:" + digits, rep["url"].toString(),
+                              directory.siteRoot() + "/users/" + rep["uid"].toString() +
+                                  "?contentonly=1&app=tov"}));
+        QVERIFY(!app->our().get(failure) && !app->our().get("TEMP_CONFIRM"));
+        // The full profile is a page of the site.
+        const QString page = testing::siteBody(app->native.openedUrls.last());
+        QVERIFY(page.contains("Rep " + rep["uid"].toString()));
+    }
+
+    void aDeviceThatCannotShowsTheButtonsFailure_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("Email") << "BUTT_CONTACT"
+                               << "Sorry, your device is unable to send email at this time.  "
+                                  "Please choose another contact method.";
+        QTest::newRow("Text") << "BUTT_TEXT"
+                              << "Sorry, your device is unable to send a text message at this "
+                                 "time.  Please choose another contact method.";
+        QTest::newRow("Call") << "BUTT_PHONE"
+                              << "Sorry, your device is unable to make a phone call at this "
+                                 "time.  Please choose another contact method.";
+    }
+    void aDeviceThatCannotShowsTheButtonsFailure() {
+        QFETCH(QString, button);
+        QFETCH(QString, message);
+        auto app = builtProfile();
+        QVERIFY(app);
+        app->native.canMail = app->native.canText = app->native.canOpenUrls = false;
+        QVERIFY(app->driver.tap(button));
+        const platform::Dialog* dialog = dialogOf(*app, failure);
+        QVERIFY(dialog);
+        QCOMPARE(dialog->message(), message);
+        QCOMPARE(dialog->title(), QString());
+        QCOMPARE(dialog->buttonCount(), 1);
+        QCOMPARE(dialog->button(1)->caption(), QString("Yes"));
+        QCOMPARE(dialog->button(1)->icon(), 15);
+        QCOMPARE(dialog->sceneRect().width(), 224.0);
+        QCOMPARE(int(app->native.mails.size() + app->native.texts.size() +
+                     app->native.openedUrls.size()),
+                 1);
+        QVERIFY(app->driver.answerDialog(failure, 1));
+        QVERIFY(!app->our().get(failure));
+        QCOMPARE(app->our().sceneManager->currentScene(), QString("scene.user_profile"));
+        QVERIFY(app->our().get(window) && app->our().get(image));
+    }
+
+    // The directory's reps without a phone, a web site or a picture.
+    void aRepWithoutAPhoneCannotBeTextedOrCalled() {
+        auto app = enteredProfile([](const QJsonObject& rep) { return !has(rep, "phone"); });
+        QVERIFY(app);
+        deliverFromSite(*app);
+        QVERIFY(app->driver.tap("BUTT_TEXT"));
+        QVERIFY(dialogOf(*app, failure)->message().contains("a text message"));
+        QVERIFY(app->driver.answerDialog(failure, 1));
+        QVERIFY(app->driver.tap("BUTT_PHONE"));
+        QVERIFY(dialogOf(*app, failure)->message().contains("a phone call"));
+        QVERIFY(app->driver.answerDialog(failure, 1));
+        QVERIFY(app->native.texts.empty() && app->native.openedUrls.isEmpty());
+    }
+
+    void aRepWithoutAWebSiteGetsOops() {
+        auto app = enteredProfile([](const QJsonObject& rep) { return !has(rep, "url"); });
+        QVERIFY(app);
+        deliverFromSite(*app);
+        QVERIFY(app->driver.tap("BUTT_WEBSITE"));
+        QVERIFY(app->our().get("TEMP_CONFIRM"));
+        QCOMPARE(dialogOf(*app, "TEMP_CONFIRM")->title(), QString("Oops"));
+        QVERIFY(app->native.openedUrls.isEmpty());
+    }
+
+    void aRepWithoutAPictureIsBuiltAtOnceWithTheLogo() {
+        auto app = enteredProfile([](const QJsonObject& rep) { return !has(rep, "picture"); });
+        QVERIFY(app);
+        QVERIFY(app->native.downloads.empty());
+        QVERIFY(app->our().get(window));
+        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)->hasPicture());
+        QCOMPARE(app->our().backScene, std::optional<QString>("scene.search_results"));
+    }
+
+    void aLongNameIsCutInTheTitle() {
+        const QString name = "Maximiliana Bartholomew-Featherstonehaugh of Little Snoring";
+        auto app = profileOf({{"full_name", name},
+                              {"role", "Featured State Advertiser"},
+                              {"uid", "42"},
+                              {"picture", "files/pictures/picture-42.jpg"}});
+        QVERIFY(app);
+        deliverFromSite(*app);
+        QCOMPARE(app->our().reps.current.name, name);
+        const QString shown = app->driver.caption(topTitle);
+        QVERIFY(shown.endsWith("..."));
+        QVERIFY(name.startsWith(shown.chopped(3)));
+    }
+
+    // --- records that try to lead elsewhere ---
+
+    void aPictureOffTheSiteIsNoPicture_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("another host") << "http://pictures.example/p.jpg";
+        QTest::newRow("no scheme, another host") << "//pictures.example/p.jpg";
+        QTest::newRow("from the root") << "/etc/passwd";
+        QTest::newRow("up a folder") << "files/../../p.jpg";
+        QTest::newRow("backslash") << "\\\\pictures.example\\p.jpg";
+        QTest::newRow("a scheme") << "file:/etc/passwd";
+        QTest::newRow("empty") << "";
+    }
+    void aPictureOffTheSiteIsNoPicture() {
+        QFETCH(QString, picture);
+        auto app = profileOf({{"full_name", "Ada Quill"},
+                              {"role", "Featured State Advertiser"},
+                              {"uid", "42"},
+                              {"picture", picture},
+                              {"parent_company", company}});
+        QVERIFY(app);
+        QVERIFY(app->native.downloads.empty());
+        QVERIFY(!app->our().reps.current.info.contains("picurl"));
+        QCOMPARE(app->driver.caption(topTitle), QString("Ada Quill"));
+        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)->hasPicture());
+        QVERIFY(app->our().get(window));
+    }
+
+    void theUidIsAFileNameAndAnAddressOnlyEscaped_data() {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("digits") << "42"
+                                << "picture-42.jpg"
+                                << "/users/42";
+        QTest::newRow("up and out") << "../../etc"
+                                    << "picture-______etc.jpg"
+                                    << "/users/..%2F..%2Fetc";
+        QTest::newRow("query and fragment") << "7?x=1#a b"
+                                            << "picture-7_x_1_a_b.jpg"
+                                            << "/users/7%3Fx%3D1%23a%20b";
+    }
+    void theUidIsAFileNameAndAnAddressOnlyEscaped() {
+        QFETCH(QString, uid);
+        QFETCH(QString, file);
+        QFETCH(QString, path);
+        auto app = profileOf({{"full_name", "Ada Quill"},
+                              {"role", "Featured State Advertiser"},
+                              {"uid", uid},
+                              {"picture", "files/pictures/picture-1.jpg"},
+                              {"url", "javascript:alert(1)"}});
+        QVERIFY(app);
+        QCOMPARE(app->native.downloads.back().fileName, file);
+        deliverFromSite(*app);
+        QVERIFY(app->driver.tap("BUTT_PROFILE"));
+        QCOMPARE(app->native.openedUrls,
+                 QStringList{directory.siteRoot() + path + "?contentonly=1&app=tov"});
+        // A web site that is no web link opens nothing: "Oops".
+        QVERIFY(app->driver.tap("BUTT_WEBSITE"));
+        QCOMPARE(app->native.openedUrls.size(), 1);
+        QCOMPARE(dialogOf(*app, "TEMP_CONFIRM")->title(), QString("Oops"));
+    }
+
+    // --- back ---
+
+    void backReturnsToTheResultsThenToTheSearchTab_data() {
+        QTest::addColumn<bool>("key");
+        QTest::newRow("back button") << false;
+        QTest::newRow("hardware back key") << true;
+    }
+    void backReturnsToTheResultsThenToTheSearchTab() {
+        QFETCH(bool, key);
+        auto app = builtProfile();
+        QVERIFY(app);
+        const auto back = [&] {
+            return key ? app->native.sendKey("back", "down") && app->native.sendKey("back", "up")
+                       : app->driver.tap(backButton);
+        };
+        QVERIFY(back());
+        // The results come with the selectors' transition, from the right.
+        const platform::Group* view = app->our().sceneManager->view("scene.search_results");
+        QVERIFY(view && view->x() > 0);
+        QVERIFY(app->driver.waitForScene("scene.search_results"));
+        QVERIFY(!app->our().get(window) && !app->our().get(image));
+        app->wait(100);
+        QVERIFY(testing::resultsOf(*app));
+        QCOMPARE(app->our().backScene, std::optional<QString>("scene.search"));
+        QCOMPARE(app->tabbar().bar()->selectedIndex(), 1);
+        QVERIFY(back());
+        QVERIFY(app->driver.waitForScene("scene.search"));
+        QVERIFY(!app->our().backScene);
+        QCOMPARE(app->native.exitRequests, 0);
+    }
+
+    // --- pictures ---
+
+    void screenshots_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+    }
+    void screenshots() {
+        QFETCH(qreal, scale);
+        auto app = enteredProfile(complete, scale);
+        QVERIFY(app);
+        app->native.completeDownload(0, true, tallPicture());
+        app->our().tovwidgets->deleteOfflineLabel();
+        const QString file = app->driver.screenshot(QString("profile@%1x.png").arg(scale), scale);
+        QVERIFY(!file.isEmpty());
+        const QImage shot(file);
+
+        // The tall picture fills the square exactly, and nothing around it.
+        QVERIFY(testing::allNear(shot, QRectF(64, 41, 192, 192), scale, red, 8));
+        for (const QRectF& beside :
+             {QRectF(60, 40, 2, 194), QRectF(258, 40, 2, 194), QRectF(63, 236, 194, 2)})
+            QCOMPARE(testing::pixelsNear(shot, beside, scale, red, 60), 0);
+        // The buttons are green1 with their captions drawn whole.
+        for (const QString& button : buttons) {
+            const QRectF r = app->driver.rect(button);
+            QVERIFY2(testing::pixelsNear(shot, r, scale, green1, 30) >
+                         r.width() * r.height() * scale * scale / 3,
+                     qPrintable(button));
+        }
+        QCOMPARE(app->driver.caption(topTitle), app->our().reps.current.name);
+    }
+};
+
+QTEST_MAIN(TestProfile)
+#include "test_profile.moc"
