@@ -46,25 +46,6 @@ bool transferFailed(const QNetworkReply* reply) {
     return e != QNetworkReply::NoError && !httpAnswer;
 }
 
-QString mailtoUrl(const MailMessage& mail) {
-    // "@" separates the address's parts and means nothing else in a mailto: path, so it stays.
-    QString url = "mailto:" + urlEscape(mail.to).replace("%40", "@");
-    QStringList query;
-    if (!mail.subject.isEmpty()) query << "subject=" + urlEscape(mail.subject);
-    if (!mail.body.isEmpty()) {
-        // Line breaks in a mailto: body are CR LF.
-        QString body = mail.body;
-        body.replace("\r\n", "\n").replace('\n', "\r\n");
-        query << "body=" + urlEscape(body);
-    }
-    return query.isEmpty() ? url : url + '?' + query.join('&');
-}
-
-QString smsUrl(const TextMessage& message) {
-    const QString url = "sms:" + urlEscape(message.number);
-    return message.body.isEmpty() ? url : url + "?body=" + urlEscape(message.body);
-}
-
 QString keyName(int key) {
     if (key == Qt::Key_Escape || key == Qt::Key_Backspace) return "back";
     return QKeySequence(key).toString(QKeySequence::PortableText).toLower();
@@ -186,6 +167,25 @@ private:
 };
 
 } // namespace
+
+QString mailtoUrl(const MailMessage& mail) {
+    // "@" separates the address's parts and means nothing else in a mailto: path, so it stays.
+    QString url = "mailto:" + urlEscape(mail.to).replace("%40", "@");
+    QStringList query;
+    if (!mail.subject.isEmpty()) query << "subject=" + urlEscape(mail.subject);
+    if (!mail.body.isEmpty()) {
+        // Line breaks in a mailto: body are CR LF.
+        QString body = mail.body;
+        body.replace("\r\n", "\n").replace('\n', "\r\n");
+        query << "body=" + urlEscape(body);
+    }
+    return query.isEmpty() ? url : url + '?' + query.join('&');
+}
+
+QString smsUrl(const TextMessage& message) {
+    const QString url = "sms:" + urlEscape(message.number);
+    return message.body.isEmpty() ? url : url + "?body=" + urlEscape(message.body);
+}
 
 DesktopNative::DesktopNative(const Folders& folders, AlertFunction showAlert, QObject* parent)
     : QObject(parent)

@@ -13,6 +13,11 @@ class QNetworkAccessManager;
 
 namespace platform {
 
+// The mailto: link of a mail, its address and every field percent-encoded ("@" kept).
+QString mailtoUrl(const MailMessage& mail);
+// The sms: link of a text message, its number and body percent-encoded.
+QString smsUrl(const TextMessage& message);
+
 // The native services of the desktop build. Links and composers go to QDesktopServices (the
 // composers as mailto: and sms: links), downloads land in the temporary folder, the Escape
 // and Backspace keys stand for the hardware back key, and the web view is a stand-in that

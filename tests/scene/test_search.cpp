@@ -1,11 +1,13 @@
 // The search screen, its wait for automatic location and its dialogs, driven by touches through
 // the whole app against the loopback directory.
-#include "screen_steps.h"
+#include "results_steps.h"
 
 #include "support/directory_process.h"
 #include "support/pixels.h"
 
 #include "tov/app_context.h"
+
+#include "platform/desktop_native.h"
 
 #include "platform/display/dialog.h"
 #include "platform/display/progress.h"
@@ -151,6 +153,67 @@ private slots:
         QVERIFY(app.driver.tap("SEARCH_BUTTON"));
         QVERIFY(app.driver.waitForScene("scene.search_results"));
         QTRY_COMPARE(searches(directory).size(), 2);
+
+        // The results: one section per listing role, in the roles' order, each header first.
+        QVERIFY(runUntil(app, [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
+        const auto rows = our.GUI->get<platform::ListWidget>("SEARCH_RESULTS")->rows()->rows;
+        QStringList headers;
+        int chosen = 0;
+        for (int i = 0; i < int(rows.size()); ++i) {
+            const QJsonObject rep = rows[i].payload.toJsonObject();
+            if (!rows[i].selectable)
+                headers << rows[i].caption;
+            else if (!chosen && rep.contains("phone") && rep.contains("picture"))
+                chosen = i + 1;
+        }
+        QVERIFY(!rows.front().selectable);
+        QCOMPARE(headers,
+                 (QStringList{"Featured Town/Citywide Reps", "Featured Statewide Reps",
+                              "Featured Regional Reps", "Featured Nationwide Reps", "Local Reps"}));
+
+        // A rep: the profile, once its picture has come, with the picture above the window.
+        const QJsonObject rep = rows[chosen - 1].payload.toJsonObject();
+        QVERIFY(testing::chooseRow(app, "SEARCH_RESULTS", chosen));
+        QVERIFY(app.driver.waitForScene("scene.user_profile"));
+        QCOMPARE(int(app.native.downloads.size()), 1);
+        const QString picture = directory.siteRoot() + '/' + rep["picture"].toString();
+        QCOMPARE(app.native.downloads[0].url, picture);
+        const QByteArray pictureBytes = testing::siteBody(picture);
+        app.native.completeDownload(0, true, pictureBytes);
+        QCOMPARE(app.driver.caption("TEXT_TOP_TITLE"), rep["full_name"].toString());
+        QCOMPARE(app.driver.rect("IMAGE_PROFILE"), QRectF(63, 40, 194, 194));
+        QCOMPARE(app.driver.rect("WINDOW_PROFILE_INFO"), QRectF(0, 235, 320, 194));
+        our.tovwidgets->deleteOfflineLabel();
+        const QImage shot(app.driver.screenshot("journey-profile@1x.png", 1));
+        // The picture's own colour fills the square's corners; beside it the backdrop is white.
+        const QColor corner = QImage::fromData(pictureBytes).pixelColor(2, 2);
+        for (const QPointF at :
+             {QPointF(66, 43), QPointF(253, 43), QPointF(66, 230), QPointF(253, 230)})
+            QVERIFY(testing::allNear(shot, QRectF(at, QSizeF(2, 2)), 1, corner, 12));
+        QVERIFY(testing::allNear(shot, QRectF(20, 60, 40, 160), 1, Qt::white));
+
+        // Mail, text and call: the exact links the device is handed.
+        QVERIFY(app.driver.tap("BUTT_CONTACT"));
+        QVERIFY(app.driver.tap("BUTT_TEXT"));
+        QVERIFY(app.driver.tap("BUTT_PHONE"));
+        QString digits = rep["phone"].toString();
+        digits.remove(QRegularExpression("[^A-Za-z0-9]"));
+        QCOMPARE(int(app.native.mails.size()), 1);
+        QCOMPARE(platform::mailtoUrl(app.native.mails[0]),
+                 "mailto:" + rep["email"].toString() + "?subject=Tovrana%20App%20Question");
+        QCOMPARE(int(app.native.texts.size()), 1);
+        QCOMPARE(platform::smsUrl(app.native.texts[0]),
+                 "sms:" + digits +
+                     "?body=Hi%2C%20I%20saw%20your%20listing%20in%20the%20Tovrana%20App%20");
+        QCOMPARE(app.native.openedUrls, QStringList{"tel:" + digits});
+
+        // Back to the results, built again, and back again to the Search tab.
+        QVERIFY(app.driver.tap("BUT_BACK"));
+        QVERIFY(app.driver.waitForScene("scene.search_results"));
+        QVERIFY(runUntil(app, [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
+        QVERIFY(app.driver.tap("BUT_BACK"));
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        QCOMPARE(app.driver.caption("ASEARCH2"), company);
     }
 
     void noLocationAnswerTimesOutAfterEightySecondsOfChecksOnTheScreen() {
