@@ -425,6 +425,51 @@ private slots:
         QVERIFY(!our.changingValuesTimer.contains("search"));
     }
 
+    void theDialogsAreDrawnWhole_data() {
+        QTest::addColumn<QString>("dialog");
+        QTest::addColumn<qreal>("scale");
+        for (const qreal scale : {1.0, 2.0})
+            for (const char* dialog :
+                 {"WIN_NOAUTOLOC", "WIN_SEARCHNOTREADY", "WIN_CITYSTATEQUESTION"})
+                QTest::addRow("%s@%gx", dialog, scale) << QString(dialog) << scale;
+    }
+    void theDialogsAreDrawnWhole() {
+        QFETCH(QString, dialog);
+        QFETCH(qreal, scale);
+        testing::DisplayApp app(liveSettings(), {}, scale, newUser);
+        tov::AppContext& our = app.our();
+        chooseAll(app);
+        if (dialog == "WIN_CITYSTATEQUESTION") {
+            QVERIFY(app.driver.tap("BUT_CITY"));
+        } else {
+            our.tov->clearLocationInfo();
+            QVERIFY(testing::openTab(app, 4));
+            QVERIFY(testing::openTab(app, 1));
+            if (dialog == "WIN_SEARCHNOTREADY")
+                QVERIFY(app.driver.tap("SEARCH_BUTTON"));
+            else
+                app.wait(8000);
+        }
+        app.wait(1000);
+        const auto* shown = our.GUI->get<platform::Dialog>(dialog);
+        QVERIFY(shown);
+        our.tovwidgets->deleteOfflineLabel();
+        const QImage shot(app.driver.screenshot(
+            QString("search-%1@%2x.png").arg(dialog.toLower()).arg(scale), scale));
+
+        // The panel is white and on the screen; every button lies on it, none over another.
+        const QRectF panel = shown->sceneRect();
+        QVERIFY(QRectF(0, 0, 320, 480).contains(panel));
+        QVERIFY(testing::pixelsNear(shot, panel, scale, Qt::white) >
+                panel.width() * panel.height() * scale * scale / 3);
+        for (int n = 1; n <= shown->buttonCount(); ++n) {
+            QVERIFY(panel.contains(shown->buttonRect(n)));
+            QVERIFY(!shown->button(n)->shownCaption().endsWith("..."));
+            for (int m = 1; m < n; ++m)
+                QVERIFY(!shown->buttonRect(n).intersects(shown->buttonRect(m)));
+        }
+    }
+
     void theScreenIsDrawnWhole_data() {
         QTest::addColumn<QString>("state");
         QTest::addColumn<qreal>("scale");

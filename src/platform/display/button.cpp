@@ -95,16 +95,31 @@ QRectF Button::contentRect(const QRectF& r) const {
     return r.adjusted(pad, 0, -pad, 0);
 }
 
+qreal Button::captionWidth() const {
+    return contentRect(boundingRect()).width() - iconPart();
+}
+
+// A caption wider than the button is drawn smaller, down to MinCaptionShare of its size.
+QFont Button::captionFont() const {
+    QFont font = widgetFont(_o.fontSize);
+    const qreal advance = QFontMetricsF(font).horizontalAdvance(caption());
+    const qreal available = captionWidth();
+    if (advance > available && available > 0) {
+        const qreal share = qMax(MinCaptionShare, available / advance);
+        font.setPixelSize(qMax(1, int(font.pixelSize() * share)));
+    }
+    return font;
+}
+
 QString Button::shownCaption() const {
     if (kind() == Kind::SquareButton) return caption();
-    return cutToFit(caption(), widgetFont(_o.fontSize),
-                    contentRect(boundingRect()).width() - iconPart());
+    return cutToFit(caption(), captionFont(), captionWidth());
 }
 
 // The icon and caption of plain and shape buttons, side by side, placed by the alignment.
 void Button::paintContent(QPainter* p, const QRectF& r) {
     const Theme& t = theme();
-    const QFont font = widgetFont(_o.fontSize);
+    const QFont font = captionFont();
     const QPixmap icon = _o.icon ? sheets().icon(_o.icon) : QPixmap();
     const qreal iconPart = this->iconPart();
     const QRectF inner = contentRect(r);

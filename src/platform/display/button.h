@@ -42,7 +42,11 @@ public:
     // The icon number shown, 0 for none.
     int icon() const { return _o.icon; }
 
-    // The caption as drawn: cut with "..." when the button is too narrow for it.
+    // The smallest share of its size that a caption too wide for its button is drawn at.
+    static constexpr qreal MinCaptionShare = 0.75;
+
+    // The caption as drawn: smaller when the button is too narrow for it, and cut with "..."
+    // when even that does not fit.
     QString shownCaption() const override;
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
@@ -60,6 +64,8 @@ private:
     // The width the icon takes beside the caption, and the area inside the caps.
     qreal iconPart() const;
     QRectF contentRect(const QRectF& r) const;
+    qreal captionWidth() const;
+    QFont captionFont() const;
 
     ButtonOptions _o;
     bool _pressed = false;

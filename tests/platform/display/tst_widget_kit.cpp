@@ -255,12 +255,14 @@ private slots:
         QCOMPARE(f.driver.rect("BAR"), expected);
     }
 
-    // An "auto" button keeps to its window; a caption too long for it is drawn cut.
+    // An "auto" button keeps to its window; a caption too long for it is drawn smaller, and
+    // cut when that is not enough.
     void aLongCaptionIsCutToTheWindow_data() {
         QTest::addColumn<QString>("caption");
         QTest::addColumn<bool>("cut");
         QTest::newRow("fits") << "Phoenix" << false;
-        QTest::newRow("too long") << "Marrowdale Farmhouse Table" << true;
+        QTest::newRow("fits when drawn smaller") << "Marrowdale Farmhouse" << false;
+        QTest::newRow("too long even so") << "Marrowdale Farmhouse Table" << true;
     }
     void aLongCaptionIsCutToTheWindow() {
         QFETCH(QString, caption);
@@ -269,19 +271,19 @@ private slots:
         f.kit.newWindow({.name = "WIN",
                          .x = 0,
                          .y = 0,
-                         .width = 200,
+                         .width = 280,
                          .height = 200,
                          .titleBar = false,
                          .margin = 0});
         Button* b = f.kit.newButton(
             {.name = "BUT", .parent = "WIN", .caption = caption, .color = Qt::red, .fontSize = 25});
         QVERIFY(b);
-        QVERIFY(f.driver.rect("BUT").width() <= 200);
+        QVERIFY(f.driver.rect("BUT").width() <= 280);
         QCOMPARE(b->shownCaption().endsWith("..."), cut);
         QCOMPARE(b->shownCaption().startsWith(caption.left(4)), true);
         // Nothing of the button is drawn right of the window.
         const QImage image = f.display.render(1);
-        for (int x = 201; x < 320; ++x)
+        for (int x = 281; x < 320; ++x)
             for (int y = 0; y < 40; ++y)
                 QVERIFY(image.pixelColor(x, y).red() - image.pixelColor(x, y).green() < 60);
     }
