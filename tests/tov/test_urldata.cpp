@@ -198,6 +198,8 @@ private slots:
         QTest::newRow("error answer") << "error" << true;
         QTest::newRow("HTTP 500 with an error body") << "500" << true;
         QTest::newRow("not JSON") << "notjson" << false;
+        QTest::newRow("null, status 200") << "null" << false;
+        QTest::newRow("a bare truth value") << "true" << false;
         QTest::newRow("truncated") << "truncated" << false;
         QTest::newRow("no answer") << "drop" << false;
     }

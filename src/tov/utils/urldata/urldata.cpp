@@ -73,6 +73,11 @@ bool UrlData::changesThePath(const ParsedPath& parsed) {
     return false;
 }
 
+bool UrlData::isStorable(const QJsonValue& answer) {
+    // `null` and a bare truth value cannot be stored, so they are no answer at all.
+    return !answer.isNull() && !answer.isBool();
+}
+
 UrlDataEvent UrlData::runProcessor(const UrlDataProcessor& processor, UrlDataEvent event) {
     return processor ? processor(std::move(event)) : event;
 }
@@ -170,7 +175,7 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
 
     std::optional<QJsonValue> errorValue;
     bool failed = false;
-    if (!answer) {
+    if (!answer || !isStorable(*answer)) {
         our.utils->bugx("event error NO DATA getting " + requested);
         failed = true;
     } else {
@@ -201,7 +206,7 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
     }
 
     UrlDataEvent error = event("error");
-    error.data = answer;
+    if (answer && isStorable(*answer)) error.data = answer;
     dispatch(error);
 
     const std::optional<QJsonValue> copy = cacheGet(flatten(requested), {.force = true});
