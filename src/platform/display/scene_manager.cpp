@@ -32,19 +32,20 @@ void SceneManager::gotoScene(const QString& name, const SceneTransition& transit
     if (name == _current) return;
 
     _inChange = true;
+    const QString from = _current;
+    _previous = from;
+    _current = name;
+    _params = transition.params;
+
+    // The scene left hears of the change before the new one is even made.
+    if (!from.isEmpty())
+        if (const auto& exit = _scenes[from].handlers.exit) exit(eventFor(from));
     Scene& to = _scenes[name];
     if (!to.view) {
         to.view = _display.newGroup(_display.layer(Display::Layer::Scenes));
         to.view->hide();
         if (to.handlers.create) to.handlers.create({name, to.view, transition.params});
     }
-    const QString from = _current;
-    _previous = from;
-    _current = name;
-    _params = transition.params;
-
-    if (!from.isEmpty())
-        if (const auto& exit = _scenes[from].handlers.exit) exit(eventFor(from));
 
     Group* toView = _scenes[name].view;
     if (toView) {

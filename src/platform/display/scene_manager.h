@@ -35,8 +35,8 @@ struct SceneTransition {
 };
 
 // Named scenes, each with its own view in the display's scene layer, and the changes between
-// them. On a change the scene that is left gets its exit before the new one gets its enter;
-// with purging on, the scene left is destroyed (its view deleted) once the change has ended.
+// them. On a change the scene that is left gets its exit before the new one gets its create and
+// enter; with purging on, the scene left is destroyed (its view deleted) once the change has ended.
 class SceneManager {
 public:
     // Scenes whose views lie in the display's scene layer.
