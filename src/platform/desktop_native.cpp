@@ -1,5 +1,6 @@
 #include "desktop_native.h"
 
+#include "call_in.h"
 #include "text.h"
 
 #include <QCoreApplication>
@@ -106,7 +107,7 @@ public:
 private:
     void report(const QString& type, const QString& errorMessage = {}) {
         QTimer::singleShot(0, this, [this, event = WebPageEvent{_url, type, errorMessage}] {
-            if (!_removed && _listener) _listener(event);
+            if (!_removed && _listener) callIn("web view listener", [&] { _listener(event); });
         });
     }
 
@@ -173,7 +174,7 @@ private:
         e.isError = isError;
         e.status = httpStatus(_reply);
         e.errorText = errorText;
-        _listener(e);
+        callIn("download listener", [&] { _listener(e); });
     }
 
     QNetworkReply* _reply;
@@ -226,8 +227,9 @@ void DesktopNative::downloadFile(const QString& url, const QString& fileName,
         event.isError = true;
         event.errorText = "Refused file name \"" + fileName + "\": not a bare name";
         if (listener)
-            QTimer::singleShot(0, this,
-                               [listener = std::move(listener), event] { listener(event); });
+            QTimer::singleShot(0, this, [listener = std::move(listener), event] {
+                callIn("download listener", [&] { listener(event); });
+            });
         return;
     }
     event.path = _folders.temporaryPath(fileName);
@@ -267,7 +269,7 @@ bool DesktopNative::eventFilter(QObject* watched, QEvent* event) {
     // A copy: a listener may add another one.
     const auto listeners = _keyListeners;
     for (const KeyListener& listener : listeners)
-        handled = listener(keyEvent) || handled;
+        callIn("key listener", [&] { handled = listener(keyEvent) || handled; });
     _lastKey = {event, type, watched, handled};
     return handled;
 }

@@ -1,5 +1,7 @@
 #include "http.h"
 
+#include "call_in.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -28,7 +30,7 @@ void Http::get(const QString& url, std::function<void(const HttpCompletion&)> do
         // An HTTP error status still carries an answer; only a missing answer is a failure.
         completion.isError = reply->error() != QNetworkReply::NoError && completion.status == 0;
         completion.errorText = reply->errorString();
-        done(completion);
+        callIn("HTTP completion", [&] { done(completion); });
     });
 }
 

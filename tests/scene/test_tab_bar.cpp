@@ -7,7 +7,9 @@
 #include "tov/errors.h"
 #include "widgets/tab_bar.h"
 
+#include "platform/display/button.h"
 #include "platform/display/stock_widgets.h"
+#include "platform/display/widget_kit.h"
 
 #include "support/requirement.h"
 
@@ -160,6 +162,24 @@ private slots:
         QCOMPARE(changeEffect(app), QString("slideUp"));
         QVERIFY(app.driver.waitForScene(scene));
         QCOMPARE(screens.log, (QStringList{"exit scene.search", "enter " + scene}));
+    }
+
+    // A programming error in a touch handler is reported; the app still answers touches.
+    void aFailingButtonLeavesTheAppAnswering() {
+        testing::DisplayApp app;
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        app.our().GUI->newButton({.name = "BUT_BROKEN",
+                                  .parent = app.our().main.group,
+                                  .y = 200,
+                                  .caption = "Broken",
+                                  .onRelease = [](const platform::WidgetEvent&) {
+                                      throw tov::ProgrammingError("Need a rep");
+                                  }});
+        ConsoleCapture console;
+        QVERIFY(app.driver.tap("BUT_BROKEN"));
+        QCOMPARE(console.lines.filter("failed: Need a rep").size(), 1);
+        app.driver.tap(app.tabbar().bar()->tabRect(4).center());
+        QVERIFY(app.driver.waitForScene("scene.settings"));
     }
 
     // Where back leads from each screen, reached as a user reaches it.

@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "platform/call_in.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -24,6 +26,12 @@ void DisplayObject::setTapHandler(std::function<void()> fn) {
 
 void DisplayObject::moveCenterTo(const QPointF& p) {
     setPos(p - boundingRect().center() * scale());
+}
+
+bool DisplayObject::sceneEvent(QEvent* event) {
+    bool handled = true;
+    callIn("touch handler", [&] { handled = QGraphicsObject::sceneEvent(event); });
+    return handled;
 }
 
 void DisplayObject::mousePressEvent(QGraphicsSceneMouseEvent* event) {

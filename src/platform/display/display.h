@@ -34,6 +34,8 @@ public:
     void moveCenterTo(const QPointF& p);
 
 protected:
+    // Every touch of an object passes here: a handler that fails is reported, not let out.
+    bool sceneEvent(QEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 

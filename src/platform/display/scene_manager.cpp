@@ -1,5 +1,7 @@
 #include "scene_manager.h"
 
+#include "platform/call_in.h"
+
 namespace platform {
 
 SceneManager::SceneManager(Display& display)
@@ -16,6 +18,11 @@ void SceneManager::registerScene(const QString& name, SceneHandlers handlers) {
 Group* SceneManager::view(const QString& name) const {
     auto it = _scenes.constFind(name);
     return it == _scenes.constEnd() ? nullptr : it->view;
+}
+
+void SceneManager::tell(const SceneHandler& handler, const SceneEvent& event) {
+    // A failing handler is reported; the change goes on, so the manager stays consistent.
+    if (handler) callIn("scene handler", [&] { handler(event); });
 }
 
 SceneEvent SceneManager::eventFor(const QString& name) const {
@@ -38,13 +45,12 @@ void SceneManager::gotoScene(const QString& name, const SceneTransition& transit
     _params = transition.params;
 
     // The scene left hears of the change before the new one is even made.
-    if (!from.isEmpty())
-        if (const auto& exit = _scenes[from].handlers.exit) exit(eventFor(from));
+    if (!from.isEmpty()) tell(_scenes[from].handlers.exit, eventFor(from));
     Scene& to = _scenes[name];
     if (!to.view) {
         to.view = _display.newGroup(_display.layer(Display::Layer::Scenes));
         to.view->hide();
-        if (to.handlers.create) to.handlers.create({name, to.view, transition.params});
+        tell(to.handlers.create, {name, to.view, transition.params});
     }
 
     Group* toView = _scenes[name].view;
@@ -54,7 +60,7 @@ void SceneManager::gotoScene(const QString& name, const SceneTransition& transit
         toView->show();
         Display::toFront(toView);
     }
-    if (const auto& enter = _scenes[name].handlers.enter) enter(eventFor(name));
+    tell(_scenes[name].handlers.enter, eventFor(name));
 
     _changing = Change{from, name, 0};
     startTransition(from.isEmpty() ? nullptr : _scenes[from].view, _scenes[name].view, transition);
@@ -113,7 +119,7 @@ void SceneManager::endChange() {
 void SceneManager::purgeScene(const QString& name) {
     auto it = _scenes.find(name);
     if (it == _scenes.end() || !it->view || name == _current) return;
-    if (it->handlers.destroy) it->handlers.destroy({name, it->view, {}});
+    tell(it->handlers.destroy, {name, it->view, {}});
     _display.remove(std::exchange(it->view, nullptr));
 }
 

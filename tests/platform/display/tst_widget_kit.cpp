@@ -1,5 +1,7 @@
 #include "display_fixture.h"
 
+#include "platform/timer.h"
+
 #include <QFontMetricsF>
 #include <QStandardPaths>
 #include <QtTest>
@@ -46,6 +48,77 @@ private slots:
         f.driver.release(liftAt);
         QCOMPARE(released, QStringList{"BUT_A"});
         QVERIFY(!f.kit.get<Button>("BUT_A")->isPressed());
+    }
+
+    // Where the event loop calls in, a handler that throws is reported and the display goes on
+    // answering touches; a repeating timer keeps ticking.
+    void aFailingHandlerLeavesTheDisplayAnswering_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("button press") << "press" << 1;
+        QTest::newRow("button release") << "release" << 1;
+        QTest::newRow("tap handler") << "tap" << 1;
+        QTest::newRow("list row") << "list" << 1;
+        QTest::newRow("scene create and enter") << "scene" << 2;
+        QTest::newRow("alert answer") << "alert" << 1;
+        QTest::newRow("timer ticks") << "timer" << 3;
+    }
+
+    void aFailingHandlerLeavesTheDisplayAnswering() {
+        QFETCH(QString, where);
+        QFETCH(int, reports);
+        DisplayFixture f;
+        int fails = 0;
+        auto fail = [&] {
+            ++fails;
+            throw std::runtime_error("broken handler");
+        };
+        auto failOn = [&](const auto&...) { fail(); };
+        for (int i = 0; i < reports; ++i)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("failed: broken handler$"));
+
+        const QPointF spot(160, 300);
+        std::unique_ptr<Timer> timer;
+        if (where == "press" || where == "release") {
+            f.kit.newButton(
+                {.name = "BUT_BROKEN",
+                 .y = 280,
+                 .width = 200,
+                 .onPress = where == "press" ? WidgetHandler(failOn) : WidgetHandler(),
+                 .onRelease = where == "release" ? WidgetHandler(failOn) : WidgetHandler()});
+            f.driver.tap(spot);
+        } else if (where == "tap") {
+            f.display.newRect(nullptr, QRectF(0, 260, 320, 80))->setTapHandler(fail);
+            f.driver.tap(spot);
+        } else if (where == "list") {
+            ListWidget* list = f.kit.newList({.name = "LST_BROKEN",
+                                              .y = 200,
+                                              .height = 200,
+                                              .rows = {{.caption = "row"}},
+                                              .onSelect = failOn});
+            f.driver.tap(list->rowRect(1).center());
+            f.driver.wait(ListWidget::SelectDelayMs);
+        } else if (where == "scene") {
+            f.scenes.registerScene("broken", {.create = failOn, .enter = failOn});
+            f.scenes.gotoScene("broken");
+            QCOMPARE(f.scenes.currentScene(), QString("broken"));
+            QVERIFY(!f.scenes.isChanging());
+        } else if (where == "alert") {
+            f.alerts.showAlert("Broken", "", {"OK"}, failOn);
+            QVERIFY(f.driver.answerAlert(1));
+        } else if (where == "timer") {
+            timer = std::make_unique<Timer>(f.clock, 10, 3, failOn);
+            f.driver.wait(100);
+        }
+        QCOMPARE(fails, reports);
+
+        int released = 0;
+        f.kit.newButton(
+            {.name = "BUT_FINE", .y = 20, .width = 200, .onRelease = [&](const WidgetEvent&) {
+                 ++released;
+             }});
+        QVERIFY(f.driver.tap("BUT_FINE"));
+        QCOMPARE(released, 1);
     }
 
     void aTakenNameMakesNothing() {

@@ -142,11 +142,7 @@ bool UrlData::jsonFromUrl(const QString& url, UrlDataProcessor processor,
                                parsed = std::move(parsed)](const platform::HttpCompletion& done) {
         if (alive.expired()) return;
         if (done.isError) our.utils->bugx("ERROR NETWORK ERROR requesting " + url);
-        try {
-            gotUrlCallback(done, processor, parsed);
-        } catch (const ProgrammingError& e) {
-            qCritical().noquote() << "request handling failed:" << e.message();
-        }
+        gotUrlCallback(done, processor, parsed);
     });
     return true;
 }
