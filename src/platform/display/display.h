@@ -196,6 +196,8 @@ public:
     QString imageFile(const QString& path) const;
     // Loads an image by the rule of imageFile(); a null image when missing or not a picture.
     QImage loadImage(const QString& path) const;
+    // Pixels per point of the file imageFile() takes (2 for a "@2x" file).
+    qreal pixelRatio(const QString& path) const { return resolve(path).second; }
     // The display's font at a size in points.
     static QFont font(qreal size, bool bold = false);
 

@@ -72,7 +72,7 @@ public:
     Label* newLabel(const LabelOptions& options);
     Text* newText(const TextOptions& options);
     ProgressBar* newProgressBar(const ProgressOptions& options);
-    // A framed image; made empty (with an error line) when the file is not a picture.
+    // A framed image; nothing (and an error line) when the file is missing or not a picture.
     FramedImage* newImage(const ImageOptions& options);
     ListWidget* newList(const ListOptions& options);
     Dialog* newDialog(const DialogOptions& options);

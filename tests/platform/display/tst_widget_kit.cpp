@@ -1,6 +1,7 @@
 #include "display_fixture.h"
 
 #include "platform/timer.h"
+#include "support/pixels.h"
 
 #include <QFontMetricsF>
 #include <QStandardPaths>
@@ -13,6 +14,9 @@ namespace {
 Measure measureOf(const QVariant& v) {
     return v.typeId() == QMetaType::QString ? Measure(v.toString()) : Measure(v.toDouble());
 }
+
+const QColor red(220, 30, 30);
+const QColor blue(30, 30, 220);
 
 int greenOf(const QImage& image, QPointF p, qreal scale) {
     return image.pixelColor((p * scale).toPoint()).green();
@@ -119,6 +123,50 @@ private slots:
              }});
         QVERIFY(f.driver.tap("BUT_FINE"));
         QCOMPARE(released, 1);
+    }
+
+    // A framed image of "auto" size takes the picture's size in points; a missing picture or a
+    // file that is not one makes nothing and leaves the name free.
+    void framedImageSizeAndMissingPictures_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSizeF>("size"); // empty: nothing is made
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("plain file at scale 1") << 1.0 << "pic.png" << QSizeF(10, 10) << red;
+        QTest::newRow("@2x file at scale 2") << 2.0 << "pic.png" << QSizeF(10, 10) << blue;
+        QTest::newRow("missing") << 1.0 << "gone.png" << QSizeF() << QColor();
+        QTest::newRow("not a picture") << 2.0 << "page.png" << QSizeF() << QColor();
+    }
+
+    void framedImageSizeAndMissingPictures() {
+        QFETCH(qreal, scale);
+        QFETCH(QString, file);
+        QFETCH(QSizeF, size);
+        QFETCH(QColor, drawn);
+        QTemporaryDir dir;
+        for (auto [name, pixels, colour] :
+             {std::tuple{"pic.png", 10, red}, {"pic@2x.png", 20, blue}}) {
+            QImage image(pixels, pixels, QImage::Format_RGB32);
+            image.fill(colour);
+            QVERIFY(image.save(dir.filePath(name)));
+        }
+        QFile page(dir.filePath("page.png"));
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write("<html>not a picture</html>") > 0);
+        page.close();
+        DisplayFixture f(scale);
+        f.kit.setLogLevel(0);
+        FramedImage* image =
+            f.kit.newImage({.name = "IMG", .x = 100, .y = 100, .file = dir.filePath(file)});
+        if (size.isEmpty()) {
+            QVERIFY(!image);
+            QVERIFY(!f.kit.find("IMG"));
+            return;
+        }
+        QVERIFY(image);
+        QCOMPARE(image->shownSize(), size);
+        const QImage shot = f.display.render();
+        QVERIFY(testing::allNear(shot, QRectF(QPointF(100, 100), size), scale, drawn, 2));
+        QVERIFY(!testing::allNear(shot, QRectF(QPointF(100, 100), size * 1.5), scale, drawn, 2));
     }
 
     void aTakenNameMakesNothing() {
