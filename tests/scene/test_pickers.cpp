@@ -3,6 +3,7 @@
 
 #include "scene/list/cities.h"
 #include "support/directory_process.h"
+#include "support/pixels.h"
 
 #include "tov/app_context.h"
 
@@ -126,6 +127,64 @@ private slots:
             QVERIFY(row.id.isEmpty());
         }
         QVERIFY(noDataAlerts(app).empty());
+    }
+
+    // The titles are drawn whole at scale 1 and 2: the text as painted, and its ink, which is
+    // as wide as the whole title's (a cut one is narrower by what the ellipsis replaced).
+    void titlesAreDrawnWhole_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("scene"); // empty: a list as the results show it
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("title");
+        for (const qreal scale : {1.0, 2.0}) {
+            const QByteArray at = " at scale " + QByteArray::number(scale);
+            QTest::newRow("companies" + at) << scale << "scene.list.companies"
+                                            << "LST_COMPANY"
+                                            << "Please Choose a Company";
+            QTest::newRow("countries" + at) << scale << "scene.list.countries"
+                                            << "LST_COUNTRY"
+                                            << "Please Choose Your Country";
+            QTest::newRow("states" + at) << scale << "scene.list.states"
+                                         << "LST_STATE"
+                                         << "Please Choose Your State";
+            QTest::newRow("results" + at) << scale << ""
+                                          << "LST_RESULTS"
+                                          << "Tovrana Search Results";
+        }
+    }
+    void titlesAreDrawnWhole() {
+        QFETCH(qreal, scale);
+        QFETCH(QString, scene);
+        QFETCH(QString, list);
+        QFETCH(QString, title);
+        testing::DisplayApp app(testing::testSettings(), {}, scale);
+        if (scene.isEmpty())
+            app.our().GUI->newList({.name = list,
+                                    .caption = title,
+                                    .rows = {{.caption = "Ann Example"}},
+                                    .textColor = app.our().defaultTextColor});
+        else
+            QVERIFY(enter(app, scene));
+        QVERIFY(listOf(app, list));
+        QCOMPARE(app.driver.caption(list), title);
+
+        // The ink right of the app's back button, in the title band.
+        const QImage shot = app.display.render(scale);
+        const QRect band = QRectF(28 * scale, 0, 292 * scale, 40 * scale).toRect();
+        int left = shot.width(), right = -1;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (testing::pixelsNear(shot, QRectF(QPointF(x, y) / scale, QSizeF(1, 1) / scale),
+                                        scale, app.our().defaultTextColor, 60) > 0) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QFont font = platform::Display::font(app.our().GUI->theme().WidgetFontSize);
+        font.setFamily(app.our().GUI->theme().WidgetFont);
+        const qreal whole = QFontMetricsF(font).tightBoundingRect(title).width();
+        const qreal inked = (right - left + 1) / scale;
+        QVERIFY2(qAbs(inked - whole) < 5,
+                 qPrintable(QString("ink %1 of %2").arg(inked).arg(whole)));
     }
 
     void theCountryAndStatePickersShowTheBuiltInLists_data() {
