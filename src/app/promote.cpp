@@ -129,13 +129,13 @@ QStringList Promote::strsplit(const QString& separator, const QString& text) {
 }
 
 QString Promote::readFile(const QString& name) const {
-    QFile file(_folders.documentsPath(name));
+    QFile file(_folders.readablePath(name));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
 void Promote::writeFile(const QString& name, const QByteArray& content) const {
-    QSaveFile file(_folders.documentsPath(name));
+    QSaveFile file(_folders.writablePath(name));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(content);
         file.commit();
