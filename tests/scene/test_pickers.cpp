@@ -372,6 +372,10 @@ private slots:
             << QStringList{"29 Palms Junction", "eagar", "Élan Springs", "Eloy", "Ösby"}
             << QStringList{"E", "O", "#"}
             << QStringList{"eagar|Élan Springs|Eloy", "Ösby", "29 Palms Junction"};
+        QTest::newRow("initials that fold to no one letter go last")
+            << QStringList{"ßlingen", "Ærøskøbing", "Ĳsselstein", "Ohio City", "Łódź", "Ω Town"}
+            << QStringList{"O", "#"}
+            << QStringList{"Ohio City", "ßlingen|Ærøskøbing|Ĳsselstein|Łódź|Ω Town"};
         QTest::newRow("no names") << QStringList{} << QStringList{} << QStringList{};
     }
     void citiesAreGroupedByTheirFoldedFirstLetter() {
