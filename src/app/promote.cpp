@@ -53,9 +53,11 @@ void Promote::showBanner(const QString& link, const QString& text) {
     if (platform::Group* lines = autoWrappedText(text, {.size = 22, .width = 1200})) {
         lines->setParentItem(banner);
         lines->setPos(centreX, bannerY);
-        for (QGraphicsItem* line : lines->childItems())
-            static_cast<platform::DisplayObject*>(line)->setTapHandler(
-                [this, link] { _native.openUrl(link); });
+        // Only a web link is opened; any other counts as no link, and the text opens nothing.
+        if (platform::isWebLink(link))
+            for (QGraphicsItem* line : lines->childItems())
+                static_cast<platform::DisplayObject*>(line)->setTapHandler(
+                    [this, link] { _native.openUrl(link); });
     }
     if (auto* close = _display.newImage(banner, "promote/close.png", QSizeF(30, 30))) {
         close->moveCenterTo({Display::Width - 50, Display::Height - 120});

@@ -109,6 +109,30 @@ private slots:
         QCOMPARE(p.banners().size(), 1);
     }
 
+    // Only an http or https news link is opened; a touch on the text of any other opens nothing.
+    void onlyWebNewsLinksOpen_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("http") << "http://news.invalid/today" << true;
+        QTest::newRow("https") << "https://news.invalid/today" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("tel") << "tel:5551234" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("none") << "" << false;
+    }
+    void onlyWebNewsLinksOpen() {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        PromoteApp p;
+        p.promote.displayNews(p.newsAt("news.txt", link.toUtf8() + "||Reps now in every state"));
+        QTRY_COMPARE(p.banners().size(), 1);
+        p.app.wait(1500);
+        const BannerParts parts(p.banners()[0]);
+        QVERIFY(parts.text);
+        p.app.driver.tap(parts.text->childItems()[0]->sceneBoundingRect().center());
+        QCOMPARE(p.app.native.openedUrls, opens ? QStringList{link} : QStringList());
+    }
+
     void theSameNewsShowsOnce() {
         PromoteApp p;
         const QString url = p.newsAt("news.txt", "https://news.invalid/a||First");

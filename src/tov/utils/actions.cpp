@@ -15,13 +15,6 @@ namespace {
 
 constexpr int iconClose = 16;
 
-// Only http and https links go to the browser; another scheme could run script or read files.
-bool isWebLink(const QString& link) {
-    const QUrl url(link);
-    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") &&
-           !url.host().isEmpty();
-}
-
 bool isAsciiLetterOrDigit(QChar c) {
     return c.unicode() < 128 && c.isLetterOrNumber();
 }
@@ -68,7 +61,7 @@ QString Utils::safeFileName(const QString& name) {
 }
 
 void Utils::openInBrowser(const OpenInBrowserArgs& args) {
-    if (!isWebLink(args.url)) {
+    if (!platform::isWebLink(args.url)) {
         our.tovwidgets->addConfirmationDialog(
             {.caption = "Sorry, there seems to have been an error, there was no link to "
                         "navigate to.",
