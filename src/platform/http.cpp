@@ -25,7 +25,8 @@ void Http::get(const QString& url, std::function<void(const HttpCompletion&)> do
         reply->deleteLater();
         HttpCompletion completion;
         completion.url = url;
-        completion.body = reply->readAll();
+        // A reply that timed out is closed already: it has nothing to read.
+        if (reply->isOpen()) completion.body = reply->readAll();
         completion.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // An HTTP error status still carries an answer; only a missing answer is a failure.
         completion.isError = reply->error() != QNetworkReply::NoError && completion.status == 0;

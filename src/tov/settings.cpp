@@ -1,5 +1,7 @@
 #include "settings.h"
 
+#include "platform/native.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -56,6 +58,8 @@ std::optional<AppSettings> AppSettings::load(const QString& path, QString* error
 
     if (s.apiKey.isEmpty()) return fail(QString("the settings file %1 has no api/key").arg(path));
     if (s.apiBase.isEmpty()) return fail(QString("the settings file %1 has no api/base").arg(path));
+    if (!platform::isWebLink(s.apiBase))
+        return fail(QString("api/base in %1 is not an http or https address").arg(path));
     if (!s.apiBase.endsWith('/')) s.apiBase += '/';
     return s;
 }

@@ -175,6 +175,11 @@ private slots:
         QTest::newRow("missing file") << QString() << "cannot read the settings file";
         QTest::newRow("no key") << "[api]\nbase=http://127.0.0.1:9/tov/api/\n"
                                 << "has no api/key";
+        QTest::newRow("api/base without a scheme") << "[api]\nbase=127.0.0.1:9/tov/api/\nkey=k\n"
+                                                   << "api/base";
+        QTest::newRow("api/base of another scheme")
+            << "[api]\nbase=ftp://127.0.0.1/tov/api/\nkey=k\n"
+            << "not an http or https address";
         QTest::newRow("bad port") << "[api]\nbase=http://h/tov/api/\nkey=k\n[probe]\nport=x\n"
                                   << "probe/port";
         QTest::newRow("unknown position source")

@@ -1,6 +1,7 @@
 // The URL data service against the real loopback directory: the road of a request, its
 // events in order, the stored answers, the stale copies after each kind of failure,
 // offline mode, the signature, the device identifier and the connection probe.
+#include "console_capture.h"
 #include "event_log.h"
 #include "support/app_fixture.h"
 #include "support/directory_process.h"
@@ -216,9 +217,12 @@ private slots:
         QVERIFY(directory.fault(companies, kind));
         EventLog log(f->our(), {companies});
         CountingProcessor processor;
+        ConsoleCapture console;
         u.get(companies, {.processor = processor.fn()});
         QCOMPARE(log.events.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 3, 8000);
+        // A reply that was closed (a time-out) is not read.
+        QCOMPARE(console.lines.filter("device not open"), QStringList());
         QCOMPARE(log.names(), (QStringList{"urldata.loading.companies", "urldata.error.companies",
                                            "urldata.got.companies"}));
         QCOMPARE(log.events[1].data.has_value(), withData);
