@@ -13,6 +13,8 @@
 
 namespace {
 
+const QString demoKey = DirectoryProcess::demoKey;
+
 QString writeSettings(const QString& folder, const QString& text) {
     const QString path = folder + "/tovrana.ini";
     QFile file(path);
@@ -175,19 +177,26 @@ private slots:
         QTest::newRow("missing file") << QString() << "cannot read the settings file";
         QTest::newRow("no key") << "[api]\nbase=http://127.0.0.1:9/tov/api/\n"
                                 << "has no api/key";
-        QTest::newRow("api/base without a scheme") << "[api]\nbase=127.0.0.1:9/tov/api/\nkey=k\n"
-                                                   << "api/base";
+        QTest::newRow("a short key") << "[api]\nbase=http://h/tov/api/\nkey=k\n"
+                                     << "api/key in";
+        QTest::newRow("a key with another character")
+            << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey.left(39) + "-\n"
+            << "not 40 letters and digits";
+        QTest::newRow("api/base without a scheme")
+            << "[api]\nbase=127.0.0.1:9/tov/api/\nkey=" + demoKey + "\n"
+            << "api/base";
         QTest::newRow("api/base of another scheme")
-            << "[api]\nbase=ftp://127.0.0.1/tov/api/\nkey=k\n"
+            << "[api]\nbase=ftp://127.0.0.1/tov/api/\nkey=" + demoKey + "\n"
             << "not an http or https address";
-        QTest::newRow("bad port") << "[api]\nbase=http://h/tov/api/\nkey=k\n[probe]\nport=x\n"
+        QTest::newRow("bad port") << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey +
+                                         "\n[probe]\nport=x\n"
                                   << "probe/port";
         QTest::newRow("unknown position source")
-            << "[api]\nbase=http://h/tov/api/\nkey=k\n[position]\nsource=gps\n"
+            << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey + "\n[position]\nsource=gps\n"
             << "position/source \"gps\"";
-        QTest::newRow("missing NMEA file")
-            << "[api]\nbase=http://h/tov/api/\nkey=k\n[position]\nsource=nmea:absent.nmea\n"
-            << "cannot read";
+        QTest::newRow("missing NMEA file") << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey +
+                                                  "\n[position]\nsource=nmea:absent.nmea\n"
+                                           << "cannot read";
     }
     void badSettingsEndWithOneClearLine() {
         QFETCH(QString, content);
