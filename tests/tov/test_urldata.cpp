@@ -234,6 +234,19 @@ private slots:
         QCOMPARE(f->documentFile(u.flatten(companies) + ".cache"), before);
     }
 
+    void theDebugLineOfAnErrorAnswerShowsTheErrorAsText() {
+        auto f = fixtureFor(directory, 1);
+        QVERIFY(directory.fault(companies, "error"));
+        EventLog log(f->our(), {companies});
+        ConsoleCapture console;
+        f->our().urldata->get(companies);
+        QTRY_COMPARE(log.events.size(), 2);
+        const QStringList lines = console.lines.filter("event error error code getting url");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].endsWith("/tov/api/companies, error: simulated failure"),
+                 qPrintable(lines[0]));
+    }
+
     void aFailureWithoutStoredCopyEndsWithTheErrorEvent() {
         auto f = fixtureFor(directory);
         QVERIFY(directory.fault(companies, "error"));

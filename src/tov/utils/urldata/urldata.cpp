@@ -11,6 +11,13 @@
 
 namespace tov {
 
+namespace {
+// A value as the debug log shows it: a text as itself, anything else as JSON.
+QString asText(const QJsonValue& value) {
+    return value.isString() ? value.toString() : QString::fromUtf8(platform::jsonEncode(value));
+}
+} // namespace
+
 UrlData::UrlData(AppContext& our, const UrlDataOptions& options)
     : our(our) {
     our.utils->bugx("URLDATA object created");
@@ -179,7 +186,7 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
         if (!error.isUndefined() && !error.isNull() && error != QJsonValue(false)) {
             errorValue = error;
             our.utils->bugx("event error error code getting url " + requested +
-                            ", error: " + platform::jsonEncode(error));
+                            ", error: " + asText(error));
             failed = true;
         } else if (completion.status < 200 || completion.status > 299) {
             // An answer with a failing HTTP status is never stored over a good copy.
