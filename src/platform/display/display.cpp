@@ -18,7 +18,10 @@ namespace platform {
 // ---- DisplayObject and the drawn kinds ----------------------------------------------------------
 
 DisplayObject::DisplayObject(QGraphicsItem* parent)
-    : QGraphicsObject(parent) {}
+    : QGraphicsObject(parent) {
+    // Above whatever its group holds already, kit widgets (brought to front) included.
+    Display::toFront(this);
+}
 
 void DisplayObject::setTapHandler(std::function<void()> fn) {
     _onTap = std::move(fn);
@@ -182,6 +185,7 @@ QGraphicsProxyWidget* Display::newTextBox(QGraphicsItem* parent, const QRectF& r
     auto* proxy = new QGraphicsProxyWidget(parent ? parent : layer(Layer::Base));
     proxy->setWidget(edit);
     proxy->setGeometry(rect);
+    toFront(proxy);
     return proxy;
 }
 

@@ -22,7 +22,8 @@ namespace platform {
 class Timer;
 
 // A drawable object of the display. It can be faded and moved by transitions and, when it is
-// given a tap handler, answers a tap (press and release on it) on its own.
+// given a tap handler, answers a tap (press and release on it) on its own. A new object lies
+// above everything its parent holds already.
 class DisplayObject : public QGraphicsObject {
 public:
     // An object on top of parent.

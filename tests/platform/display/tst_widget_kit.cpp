@@ -169,6 +169,27 @@ private slots:
         QVERIFY(!testing::allNear(shot, QRectF(QPointF(100, 100), size * 1.5), scale, drawn, 2));
     }
 
+    // A display object made after kit widgets in a group lies above them, as in an empty group.
+    void laterObjectsLieAboveKitWidgets_data() {
+        QTest::addColumn<int>("widgets");
+        QTest::newRow("an empty group") << 0;
+        QTest::newRow("after a widget") << 1;
+        QTest::newRow("after two widgets") << 2;
+    }
+    void laterObjectsLieAboveKitWidgets() {
+        QFETCH(int, widgets);
+        DisplayFixture f;
+        Group* group = f.display.newGroup();
+        for (int i = 0; i < widgets; ++i)
+            f.kit.newProgressBar({.name = "BAR" + QString::number(i),
+                                  .parent = group,
+                                  .x = 0,
+                                  .y = 0,
+                                  .width = 200});
+        f.display.newRect(group, QRectF(0, 0, 200, 20), red);
+        QVERIFY(testing::allNear(f.display.render(1), QRectF(0, 0, 200, 20), 1, red));
+    }
+
     void aTakenNameMakesNothing() {
         DisplayFixture f;
         Button* first = f.kit.newButton({.name = "BUT_ONE", .caption = "first"});
