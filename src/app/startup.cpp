@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "config.h"
 #include "theme_6.h"
 
 #include "tov/errors.h"
@@ -33,7 +32,7 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
 
     // 6. A rectangle twice the content size at the origin, below everything else.
     if (our.display) {
-        const QRectF twice(0, 0, 2 * config::contentWidth, 2 * config::contentHeight);
+        const QRectF twice(0, 0, 2 * platform::Display::Width, 2 * platform::Display::Height);
         our.display->newRect(our.display->layer(platform::Display::Layer::Base), twice);
     }
 

@@ -4,6 +4,7 @@
 #include "directory_app.h"
 #include "event_log.h"
 
+#include "app/config.h"
 #include "app/startup.h"
 #include "platform/display/display.h"
 
@@ -99,7 +100,8 @@ private slots:
         }
         platform::Http http;
         testing::RecordingNative native;
-        platform::Display display(clock, platform::Folders::defaultResources());
+        platform::Display display(clock, config::contentArea(),
+                                  platform::Folders::defaultResources());
         tov::Platform services{clock, folders, http, native};
         services.display = &display;
         auto our = app::startUp(services, testing::testSettings(directory.apiBase(),

@@ -138,10 +138,16 @@ struct Display::Tween {
     Clock::Id scheduled = 0;
 };
 
-Display::Display(Clock& clock, QString resourceFolder, QObject* parent)
+Display::Display(Clock& clock, const ContentArea& area, QString resourceFolder, QObject* parent)
     : QObject(parent)
     , _clock(clock)
-    , _resources(std::move(resourceFolder)) {
+    , _resources(std::move(resourceFolder))
+    , _alignment(area.alignment)
+    , _audioFrequency(area.audioFrequency)
+    , _suffixes(area.imageSuffixes)
+    , _antialias(area.antialias) {
+    Width = area.size.width();
+    Height = area.size.height();
     _scene.setSceneRect(contentRect());
     _scene.setBackgroundBrush(Qt::black);
     for (int i = 0; i < 6; ++i) {
@@ -378,7 +384,7 @@ DisplayView::DisplayView(Display& display, QSize size, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::black);
-    setAlignment(Qt::AlignCenter);
+    setAlignment(display.alignment());
     setRenderHint(QPainter::Antialiasing, display.antialiasing());
     setRenderHint(QPainter::SmoothPixmapTransform);
     setRenderHint(QPainter::TextAntialiasing);
