@@ -15,12 +15,15 @@ namespace {
 
 const QString demoKey = DirectoryProcess::demoKey;
 
-QString writeSettings(const QString& folder, const QString& text) {
-    const QString path = folder + "/tovrana.ini";
+QString writeFile(const QString& path, const QString& text) {
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(text.toUtf8());
     return path;
+}
+
+QString writeSettings(const QString& folder, const QString& text) {
+    return writeFile(folder + "/tovrana.ini", text);
 }
 
 QString settingsFor(const DirectoryProcess& d, quint16 probePort) {
@@ -119,13 +122,31 @@ private slots:
         QCOMPARE(readFile(uuidFile), first);
     }
 
+    // Offline (the probe's port is closed), with a state chosen in an earlier run: the four
+    // first requests still go out, and the alert and the marker show.
     void offlineStartShowsTheAlertAndKeepsRunning() {
         QTemporaryDir dir;
         const QString settings = writeSettings(dir.path(), settingsFor(directory, 9));
-        QByteArray err;
-        QVERIFY(runApp(
-            {"--settings", settings, "--documents", dir.path() + "/docs"},
-            [&] { return QFile::exists(dir.path() + "/docs/uuid.cache"); }, &err));
+        QVERIFY(QDir().mkpath(dir.path() + "/docs"));
+        writeFile(dir.path() + "/docs/state_abbrev.cache", "\"AZ\"");
+        const QString file = dir.path() + "/shot.png";
+        QCOMPARE(runToEnd({"--settings", settings, "--documents", dir.path() + "/docs",
+                           "--screenshot", file}),
+                 0);
+        QStringList paths;
+        for (const auto& r : directory.requests())
+            paths << r.toObject()["path"].toString();
+        paths.sort();
+        QCOMPARE(paths, (QStringList{"/tov/api/companies", "/tov/api/location/country/list",
+                                     "/tov/api/location/country/us/state/AZ/city/list",
+                                     "/tov/api/location/country/us/state/list"}));
+        // The alert's veil and white panel, and the marker's dark icon at the top right only.
+        const QImage shot(file);
+        const int veiled = lightnessAt(shot, {10, 100});
+        QVERIFY2(veiled < 200, qPrintable(QString::number(veiled)));
+        QVERIFY(lightnessAt(shot, {40, 240}) > 240);
+        QVERIFY(darkerThan(shot, QRectF(280, 0, 40, 35), veiled - 40) > 20);
+        QCOMPARE(darkerThan(shot, QRectF(200, 0, 80, 35), veiled - 40), 0);
     }
 
     // "--screenshot FILE" saves the display at the window's scale once start-up has settled

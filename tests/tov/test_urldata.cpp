@@ -356,9 +356,11 @@ private slots:
                         .hasMatch());
             QCOMPARE(f.documentFile("uuid.cache"), "\"" + first.toUtf8() + "\"");
         }
+        // Whatever its age: a day old, far past the cache time, it is read back.
+        const QString stored = documents.path() + "/uuid.cache";
+        QVERIFY(platform::Folders::touch(stored, platform::Folders::fileTime(stored) - 24 * 3600));
         {
             AppFixture again(testing::testSettings(), 0, documents.path());
-            again.clock.advance(24 * 3600 * 1000);
             QCOMPARE(*again.our().const_->uuid, first);
         }
         // An empty or broken entry makes a new identifier.
@@ -404,7 +406,6 @@ private slots:
             f.native.answer(0, 1);
 
             // A later successful probe removes the marker but leaves offline mode on.
-            f.our().urldata->s.offlineMode = true;
             const_cast<tov::AppSettings&>(f.our().settings).probePort = directory.port();
             f.our().urldata->warnIfNoInternet();
             QVERIFY(!f.marker.shown);

@@ -140,11 +140,17 @@ private slots:
         QCOMPARE(f.scenes.params().value("nextScene").toString(), QString("scene.search"));
     }
 
-    void overlayFlag() {
+    // The flag is unset at first and only its setter changes it: scene changes leave it.
+    void sceneChangesLeaveTheOverlayFlag() {
         DisplayFixture f;
         QVERIFY(!f.scenes.isOverlayShown());
+        f.scenes.gotoScene("a");
         f.scenes.setOverlayShown(true);
+        f.scenes.gotoScene("b");
         QVERIFY(f.scenes.isOverlayShown());
+        f.scenes.setOverlayShown(false);
+        f.scenes.gotoScene("a");
+        QVERIFY(!f.scenes.isOverlayShown());
     }
 
     void aSceneViewLiesBelowTheMainGroup() {
