@@ -178,8 +178,9 @@ tov::AppSettings testSettings(const QString& apiBase = "http://127.0.0.1:9/tov/a
 
 class AppFixture {
 public:
-    // Makes `our` through start-up steps 1 to 26 (no widgets, no probe). A documents folder
-    // given keeps what an earlier fixture stored there, as a second run of the app would.
+    // Makes `our` with its core modules and the device identifier, as start-up does without
+    // the app start (no widgets, no probe, no requests). A documents folder given keeps what
+    // an earlier fixture stored there, as a second run of the app would.
     explicit AppFixture(tov::AppSettings settings = testSettings(), int debugLevel = 0,
                         const QString& documents = {});
 
