@@ -492,28 +492,38 @@ private slots:
 
     // --- pictures ---
 
+    // Each picker's rows are drawn in green1 on white, its first row's caption whole.
     void screenshots_data() {
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("list");
         QTest::newRow("companies") << "scene.list.companies"
-                                   << "picker_companies";
+                                   << "picker_companies"
+                                   << "LST_COMPANY";
         QTest::newRow("countries") << "scene.list.countries"
-                                   << "picker_countries";
+                                   << "picker_countries"
+                                   << "LST_COUNTRY";
         QTest::newRow("states") << "scene.list.states"
-                                << "picker_states";
+                                << "picker_states"
+                                << "LST_STATE";
         QTest::newRow("cities") << "scene.list.cities"
-                                << "picker_cities";
+                                << "picker_cities"
+                                << "LST_CITY";
     }
     void screenshots() {
         QFETCH(QString, picker);
         QFETCH(QString, file);
+        QFETCH(QString, list);
         testing::DisplayApp app(liveSettings());
         chooseArizona(app.our());
         app.our().tov->company("Acme Candles");
         QVERIFY(enter(app, picker));
         if (picker == "scene.list.cities") QVERIFY(waitForCityList(app));
         app.our().tovwidgets->deleteOfflineLabel();
-        QVERIFY(!app.driver.screenshot(file + "@1x.png", 1).isEmpty());
+        const QImage shot(app.driver.screenshot(file + "@1x.png", 1));
+        const QRectF row = listOf(app, list)->rowRect(1);
+        QVERIFY(testing::pixelsNear(shot, row, 1, app.our().defaultTextColor, 40) > 10);
+        QVERIFY(testing::pixelsNear(shot, row, 1, Qt::white, 0) > row.width() * row.height() / 2);
     }
 };
 
