@@ -589,10 +589,16 @@ private slots:
                         .file = "images/logo-splash.png",
                         .border = {.kind = Border::Kind::Normal, .color = QColor(200, 200, 200)}});
         f.driver.press("B2"); // one button held, to show its pressed look
-        const QString path = f.driver.screenshot(QStringLiteral("widgets@%1x.png").arg(scale));
+        const QImage shot(f.driver.screenshot(QStringLiteral("widgets@%1x.png").arg(scale)));
         f.driver.release("B2");
-        QVERIFY(!path.isEmpty());
-        QCOMPARE(QImage(path).size(), QSize(qRound(320 * scale), qRound(480 * scale)));
+        QCOMPARE(shot.size(), QSize(qRound(320 * scale), qRound(480 * scale)));
+        // Green buttons with white captions; the held one no longer in its plain green.
+        const int plain = testing::pixelsNear(shot, f.driver.rect("B3"), scale, green1, 4);
+        QVERIFY(plain > 100);
+        QVERIFY(testing::pixelsNear(shot, f.driver.rect("B3"), scale, Qt::white, 30) > 20);
+        QVERIFY(testing::pixelsNear(shot, f.driver.rect("B2"), scale, green1, 4) < plain / 2);
+        QVERIFY(testing::pixelsNear(shot, f.driver.rect("SEARCH_BUTTON"), scale, Qt::white, 30) >
+                100);
     }
 
     // A theme that draws window frames and a dark offset shadow, for a look at those paths.
@@ -632,7 +638,13 @@ private slots:
                          .buttons = {{"Yes", 15}, {"No", 16}},
                          .fadeInTime = 0});
         f.driver.wait(Dialog::VeilFadeMs);
-        QVERIFY(!f.driver.screenshot(QStringLiteral("window-framed@%1x.png").arg(scale)).isEmpty());
+        // The offset shadow darkens the veiled background beside the dialog's lower right edge.
+        const QImage shot(f.driver.screenshot(QStringLiteral("window-framed@%1x.png").arg(scale)));
+        const QRectF window = f.driver.rect("DLG");
+        const QPointF beside(window.right() + 5, window.bottom() + 5);
+        const QPointF away(5, window.bottom() + 5);
+        QVERIFY(shot.pixelColor((beside * scale).toPoint()).lightness() <
+                shot.pixelColor((away * scale).toPoint()).lightness() - 10);
     }
 
     void framedThemeScreenshots_data() { screenshots_data(); }
