@@ -176,7 +176,11 @@ private slots:
             std::make_shared<RowList>(RowList{{row("Calgary"), row("Charlottetown")}, letters}),
             Slide::Left);
         f.driver.wait(ListWidget::SlideMs / 2);
-        QVERIFY(!f.driver.screenshot(QStringLiteral("list-sliding@%1x.png").arg(scale)).isEmpty());
+        // Half-way, the rows leaving show on the left and the rows coming on the right.
+        shot = QImage(f.driver.screenshot(QStringLiteral("list-sliding@%1x.png").arg(scale)));
+        const QColor text(76, 217, 100);
+        QVERIFY(testing::pixelsNear(shot, QRectF(0, 120, 160, 40), scale, text, 40) > 10);
+        QVERIFY(testing::pixelsNear(shot, QRectF(160, 40, 160, 40), scale, text, 40) > 10);
         f.driver.wait(ListWidget::SlideMs);
         // The sub-list's own back button is drawn in the title band.
         shot = QImage(f.driver.screenshot(QStringLiteral("list-sublist@%1x.png").arg(scale)));
