@@ -234,6 +234,22 @@ private slots:
         QCOMPARE(f->documentFile(u.flatten(companies) + ".cache"), before);
     }
 
+    // A processor that fails in a completion is reported where the completion comes in; the
+    // next request is answered as before.
+    void aFailingProcessorIsReportedAndRequestsGoOn() {
+        auto f = fixtureFor(directory);
+        ConsoleCapture console;
+        f->our().urldata->get(companies, {.processor = [](tov::UrlDataEvent) -> tov::UrlDataEvent {
+                                  throw tov::ProgrammingError("Need a company");
+                              }});
+        QTRY_COMPARE(console.lines.filter("HTTP completion failed: Need a company").size(), 1);
+        EventLog log(f->our(), {companies});
+        CountingProcessor processor;
+        f->our().urldata->get(companies, {.processor = processor.fn()});
+        QTRY_COMPARE(processor.runs, 2); // the fresh copy at once, then the answer
+        QCOMPARE(log.names().last(), QString("urldata.got.companies"));
+    }
+
     void theDebugLineOfAnErrorAnswerShowsTheErrorAsText() {
         auto f = fixtureFor(directory, 1);
         QVERIFY(directory.fault(companies, "error"));
