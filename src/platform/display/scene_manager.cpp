@@ -22,7 +22,9 @@ Group* SceneManager::view(const QString& name) const {
 
 void SceneManager::tell(const SceneHandler& handler, const SceneEvent& event) {
     // A failing handler is reported; the change goes on, so the manager stays consistent.
-    if (handler) callIn("scene handler", [&] { handler(event); });
+    if (!handler) return;
+    const QByteArray where = event.name.toUtf8();
+    callIn(where.constData(), [&] { handler(event); });
 }
 
 SceneEvent SceneManager::eventFor(const QString& name) const {
