@@ -1,12 +1,16 @@
 #pragma once
 
-// The content area the screens lay out against, read before any of the app's code runs.
+#include "platform/display/display.h"
+
+// The content area the screens lay out against; the platform reads it at launch, before any
+// of the app's code runs.
 namespace config {
-constexpr int contentWidth = 320;
-constexpr int contentHeight = 480;
-constexpr bool antialias = false;
-constexpr int audioPlayFrequency = 44100;
-// Images with these suffixes are taken when the content is scaled by this much or more.
-constexpr double imageSuffixScale = 1.75;
-constexpr const char* imageSuffixes[] = {"@2", "@2x"};
+inline platform::ContentArea contentArea() {
+    return {.size = {320, 480},
+            .alignment = Qt::AlignHCenter | Qt::AlignVCenter,
+            .antialias = false,
+            .audioFrequency = 44100,
+            // Taken when the content is scaled by 1.75 or more, in this order.
+            .imageSuffixes = {{"@2", 1.75}, {"@2x", 1.75}}};
+}
 } // namespace config

@@ -1,6 +1,7 @@
 // The tovrana executable: reads its settings, starts up and runs the event loop.
 #include "startup.h"
 
+#include "config.h"
 #include "platform/clock.h"
 #include "platform/desktop_native.h"
 #include "platform/display/alerts.h"
@@ -71,7 +72,7 @@ int main(int argc, char* argv[]) {
                               QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
                                   "/tovrana");
     platform::Http http;
-    platform::Display display(clock, folders.resources());
+    platform::Display display(clock, config::contentArea(), folders.resources());
     platform::DisplayView view(display);
     view.setWindowTitle("Tovrana App");
     view.show();

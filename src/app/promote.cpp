@@ -53,9 +53,11 @@ void Promote::showBanner(const QString& link, const QString& text) {
     if (platform::Group* lines = autoWrappedText(text, {.size = 22, .width = 1200})) {
         lines->setParentItem(banner);
         lines->setPos(centreX, bannerY);
-        for (QGraphicsItem* line : lines->childItems())
-            static_cast<platform::DisplayObject*>(line)->setTapHandler(
-                [this, link] { _native.openUrl(link); });
+        // Only a web link is opened; any other counts as no link, and the text opens nothing.
+        if (platform::isWebLink(link))
+            for (QGraphicsItem* line : lines->childItems())
+                static_cast<platform::DisplayObject*>(line)->setTapHandler(
+                    [this, link] { _native.openUrl(link); });
     }
     if (auto* close = _display.newImage(banner, "promote/close.png", QSizeF(30, 30))) {
         close->moveCenterTo({Display::Width - 50, Display::Height - 120});
@@ -129,13 +131,13 @@ QStringList Promote::strsplit(const QString& separator, const QString& text) {
 }
 
 QString Promote::readFile(const QString& name) const {
-    QFile file(_folders.documentsPath(name));
+    QFile file(_folders.readablePath(name));
     if (!file.open(QIODevice::ReadOnly)) return {};
     return QString::fromUtf8(file.readAll());
 }
 
 void Promote::writeFile(const QString& name, const QByteArray& content) const {
-    QSaveFile file(_folders.documentsPath(name));
+    QSaveFile file(_folders.writablePath(name));
     if (file.open(QIODevice::WriteOnly)) {
         file.write(content);
         file.commit();

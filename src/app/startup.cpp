@@ -1,6 +1,5 @@
 #include "startup.h"
 
-#include "config.h"
 #include "theme_6.h"
 
 #include "tov/errors.h"
@@ -20,24 +19,23 @@ widgets::TabBar& tabBar(AppContext& our) {
 
 std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings settings,
                                     StartupSwitches switches) {
-    // 1. The desktop has no status bar to hide.
-    // 2. Create `our`.
+    // The desktop has no status bar to hide. Then `our`, empty.
     auto ctx = std::make_unique<AppContext>(platform, std::move(settings));
     AppContext& our = *ctx;
-    // 3-5. Where the app runs, the location switches and the test position.
+    // Where the app runs, the location switches and the test position.
     our.inSimulator = platform.native.isSimulator();
     our.fakelocation = false;
     our.domapview = true;
     our.fake_lat = 33.736168;
     our.fake_long = -112.096305;
 
-    // 6. A rectangle twice the content size at the origin, below everything else.
+    // A rectangle twice the content size at the origin, below everything else.
     if (our.display) {
-        const QRectF twice(0, 0, 2 * config::contentWidth, 2 * config::contentHeight);
+        const QRectF twice(0, 0, 2 * platform::Display::Width, 2 * platform::Display::Height);
         our.display->newRect(our.display->layer(platform::Display::Layer::Base), twice);
     }
 
-    // 7. The settings.
+    // The settings every other module reads.
     our.tovColorScheme = "white";
     our.tovColorSchemes = {"white", "pink", "teal", "green", "purple"};
     our.defaultFont = tov::systemFontFamily();
@@ -49,27 +47,27 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
     our.tovListItemHeight = 80;
     our.currentWidgets.clear();
 
-    // 8-12. The file system and JSON come with the platform; then the constants and utilities.
+    // The file system and JSON come with the platform; then the constants and utilities.
     our.const_ = std::make_unique<tov::Constants>(our.settings);
-    // 9-10. The directory data, sharing the constants, and its rep search.
+    // The directory data, sharing the constants, and its rep search.
     our.tov = std::make_unique<tov::Tov>(our);
     our.tov->reps = std::make_unique<tov::Reps>(our);
     our.utils = std::make_unique<tov::Utils>(our);
-    // 13-14. The fade effect and the widget building blocks.
+    // The fade effect and the widget building blocks.
     if (our.display) our.toveffects = std::make_unique<tov::Effects>(*our.display);
     our.tovwidgets = std::make_unique<tov::Widgets>(our);
-    // 15. Automatic location; nothing reads the position until a screen asks.
+    // Automatic location; nothing reads the position until a screen asks.
     our.tov->location = std::make_unique<tov::Location>(our);
 
-    // 16. Debug lines also go to "debug.log" (nothing is written at debug level 0).
+    // Debug lines also go to "debug.log" (nothing is written at debug level 0).
     our.utils->debugToFile = true;
     our.utils->debugFileName = "debug.log";
 
-    // 18. The shared random generator, seeded from the clock in whole seconds.
+    // The shared random generator, seeded from the clock in whole seconds.
     our.random.seed(std::mt19937::result_type(our.clock.nowSeconds()));
     our.random();
 
-    // 19-21. The stock widgets, the tab bar module and the scene manager, which purges a
+    // The stock widgets, the tab bar module and the scene manager, which purges a
     // screen on every scene change.
     if (our.display) {
         our.stockWidgets = std::make_unique<platform::StockWidgets>(*our.display);
@@ -78,49 +76,49 @@ std::unique_ptr<AppContext> startUp(tov::Platform platform, tov::AppSettings set
         our.sceneManager->setPurgeOnSceneChange(true);
     }
 
-    // 22-23. The URL data service and the device identifier.
+    // The URL data service and the device identifier, read from its entry or made anew.
     our.urldata = std::make_unique<tov::UrlData>(our);
     our.const_->uuid = our.urldata->getUUID();
     our.utils->bugx("uuid is " + *our.const_->uuid);
 
-    // 24-25.
+    // The list text colour and an empty current rep.
     our.defaultTextColor = our.const_->colors.green1;
     our.reps.current = {};
 
-    // 26.
+    // Without the app start: the core modules alone, no widgets, probe or requests.
     if (switches.skipAppStart) return ctx;
     TOV_REQUIRE(our.display, "Need a display to start the app on");
 
-    // 27-31. Marketing, the colour schemes, the widget kit and `our.get`.
+    // Marketing, the colour schemes, the widget kit and `our.get`.
     our.tovmarketing = std::make_unique<tov::Marketing>();
     our.look = std::make_unique<tov::LookAndFeel>(our);
     our.GUI = std::make_unique<platform::WidgetKit>(*our.display);
     // The offline marker is a widget: it can show from here on.
     our.offlineMarker = our.tovwidgets.get();
     our.GUIScale = 1;
-    // 32. From here on a stored answer is fresh for one second.
+    // From here on a stored answer is fresh for one second.
     our.urldata->s.cacheTime = 1;
-    // 33-37. The colour scheme, then the theme with its colour; only errors reach the console.
+    // The colour scheme, then the theme with its colour; only errors reach the console.
     our.look->chooseColorScheme(our.tovColorScheme);
     our.GUI->loadTheme(theme_6(our), "themes/" + our.tovThemeName + "/");
     our.GUI->setThemeColor(our.tovThemeColor);
     our.GUI->setLogLevel(1);
-    // 38. The main group lies above the views of all screens.
+    // The main group lies above the views of all screens.
     our.main.group = our.display->newGroup(our.display->layer(platform::Display::Layer::Main));
-    // 39.
+    // The content starts below the title band.
     our.const_->screen.content.top = 0 + our.titleBarHeight;
-    // 40. Holds the event loop until the connection attempt ends.
+    // The connection test holds the event loop until its attempt ends.
     our.urldata->warnIfNoInternet();
-    // 41. The first directory requests; their answers arrive later through the processors.
+    // The first directory requests; their answers arrive later through the processors.
     our.tov->loadCompanies();
     our.tov->loadCountries();
     our.tov->loadStates();
     our.tov->loadCities();
-    // 42. The hardware back key: quit on the search screen, else back as the back button goes.
+    // The hardware back key: quit on the search screen, else back as the back button goes.
     our.utils->addHardwareBackKeyHandler();
     // The screens, each a scene under its module's name.
     scene::registerScreens(our);
-    // 43-44. The tab bar, then its first tab, which shows the search screen.
+    // The tab bar, then its first tab, which shows the search screen.
     tabBar(our).createTabBar();
     tabBar(our).gotoDefault();
     return ctx;

@@ -12,7 +12,7 @@ namespace app {
 
 struct StartupSwitches {
     bool runUnitTests = false;
-    // Ends start-up once the context and its core modules are made (step 25).
+    // Ends start-up once the context, its core modules and the device identifier are made.
     bool skipAppStart = false;
 };
 

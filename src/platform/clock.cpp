@@ -1,5 +1,7 @@
 #include "clock.h"
 
+#include "call_in.h"
+
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QTimer>
@@ -44,7 +46,7 @@ Clock::Id RealClock::schedule(qint64 delayMs, std::function<void()> fn) {
         if (it == _pending.end()) return;
         it->second->deleteLater();
         _pending.erase(it);
-        fn();
+        callIn("timer", fn);
     });
     _pending.emplace(id, timer);
     timer->start(int(qMax<qint64>(0, delayMs)));
@@ -83,7 +85,7 @@ void ManualClock::advance(qint64 ms) {
         auto node = _queue.extract(_queue.begin());
         _dueOf.erase(node.key().id);
         _nowMs = node.key().due;
-        node.mapped()();
+        callIn("timer", node.mapped());
     }
     _nowMs = target;
 }

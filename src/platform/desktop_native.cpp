@@ -1,5 +1,6 @@
 #include "desktop_native.h"
 
+#include "call_in.h"
 #include "text.h"
 
 #include <QCoreApplication>
@@ -87,7 +88,7 @@ public:
 private:
     void report(const QString& type, const QString& errorMessage = {}) {
         QTimer::singleShot(0, this, [this, event = WebPageEvent{_url, type, errorMessage}] {
-            if (!_removed && _listener) _listener(event);
+            if (!_removed && _listener) callIn("web view listener", [&] { _listener(event); });
         });
     }
 
@@ -154,7 +155,7 @@ private:
         e.isError = isError;
         e.status = httpStatus(_reply);
         e.errorText = errorText;
-        _listener(e);
+        callIn("download listener", [&] { _listener(e); });
     }
 
     QNetworkReply* _reply;
@@ -168,23 +169,31 @@ private:
 
 } // namespace
 
+namespace {
+// A link's field percent-encoded: everything but the unreserved letters, digits, "-", ".",
+// "_" and "~" (API paths escape more, but a mail address reads better with its dots).
+QString fieldEscape(const QString& text) {
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+} // namespace
+
 QString mailtoUrl(const MailMessage& mail) {
     // "@" separates the address's parts and means nothing else in a mailto: path, so it stays.
-    QString url = "mailto:" + urlEscape(mail.to).replace("%40", "@");
+    QString url = "mailto:" + fieldEscape(mail.to).replace("%40", "@");
     QStringList query;
-    if (!mail.subject.isEmpty()) query << "subject=" + urlEscape(mail.subject);
+    if (!mail.subject.isEmpty()) query << "subject=" + fieldEscape(mail.subject);
     if (!mail.body.isEmpty()) {
         // Line breaks in a mailto: body are CR LF.
         QString body = mail.body;
         body.replace("\r\n", "\n").replace('\n', "\r\n");
-        query << "body=" + urlEscape(body);
+        query << "body=" + fieldEscape(body);
     }
     return query.isEmpty() ? url : url + '?' + query.join('&');
 }
 
 QString smsUrl(const TextMessage& message) {
-    const QString url = "sms:" + urlEscape(message.number);
-    return message.body.isEmpty() ? url : url + "?body=" + urlEscape(message.body);
+    const QString url = "sms:" + fieldEscape(message.number);
+    return message.body.isEmpty() ? url : url + "?body=" + fieldEscape(message.body);
 }
 
 DesktopNative::DesktopNative(const Folders& folders, AlertFunction showAlert, QObject* parent)
@@ -226,8 +235,9 @@ void DesktopNative::downloadFile(const QString& url, const QString& fileName,
         event.isError = true;
         event.errorText = "Refused file name \"" + fileName + "\": not a bare name";
         if (listener)
-            QTimer::singleShot(0, this,
-                               [listener = std::move(listener), event] { listener(event); });
+            QTimer::singleShot(0, this, [listener = std::move(listener), event] {
+                callIn("download listener", [&] { listener(event); });
+            });
         return;
     }
     event.path = _folders.temporaryPath(fileName);
@@ -267,7 +277,7 @@ bool DesktopNative::eventFilter(QObject* watched, QEvent* event) {
     // A copy: a listener may add another one.
     const auto listeners = _keyListeners;
     for (const KeyListener& listener : listeners)
-        handled = listener(keyEvent) || handled;
+        callIn("key listener", [&] { handled = listener(keyEvent) || handled; });
     _lastKey = {event, type, watched, handled};
     return handled;
 }

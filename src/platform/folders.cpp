@@ -31,6 +31,22 @@ QString Folders::defaultResources() {
     return QString::fromUtf8(TOVRANA_RESOURCE_DIR);
 }
 
+QString Folders::writablePath(const QString& name) const {
+    const QString path = documentsPath(name);
+    if (QFileInfo(path).isSymLink()) QFile::remove(path);
+    return path;
+}
+
+QString Folders::readablePath(const QString& name) const {
+    const QString path = documentsPath(name);
+    const QFileInfo info(path);
+    if (!info.isSymLink()) return path;
+    const QString target = info.canonicalFilePath(); // empty for a link to nothing
+    const bool inside =
+        !target.isEmpty() && target.startsWith(QDir(_documents).canonicalPath() + '/');
+    return inside ? path : QString();
+}
+
 qint64 Folders::fileTime(const QString& path) {
     const QFileInfo info(path);
     if (!info.exists()) return -1;

@@ -24,6 +24,11 @@ public:
     QString documentsPath(const QString& name) const { return _documents + '/' + name; }
     QString resourcePath(const QString& name) const { return _resources + '/' + name; }
     QString temporaryPath(const QString& name) const { return _temporary + '/' + name; }
+    // The path of a document about to be written: a symbolic link there is removed first, so
+    // the write makes a regular file in the folder and never reaches the link's target.
+    QString writablePath(const QString& name) const;
+    // The path of a document to read; empty when it is a link that leads out of the folder.
+    QString readablePath(const QString& name) const;
 
     // Modification time in whole seconds since the epoch; -1 when the file does not exist.
     static qint64 fileTime(const QString& path);

@@ -1,5 +1,7 @@
 #include "http.h"
 
+#include "call_in.h"
+
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -23,12 +25,13 @@ void Http::get(const QString& url, std::function<void(const HttpCompletion&)> do
         reply->deleteLater();
         HttpCompletion completion;
         completion.url = url;
-        completion.body = reply->readAll();
+        // A reply that timed out is closed already: it has nothing to read.
+        if (reply->isOpen()) completion.body = reply->readAll();
         completion.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // An HTTP error status still carries an answer; only a missing answer is a failure.
         completion.isError = reply->error() != QNetworkReply::NoError && completion.status == 0;
         completion.errorText = reply->errorString();
-        done(completion);
+        callIn("HTTP completion", [&] { done(completion); });
     });
 }
 

@@ -4,6 +4,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -74,6 +75,14 @@ public:
 inline bool isBareFileName(const QString& name) {
     return !name.isEmpty() && !name.contains('/') && !name.contains('\\') && !name.contains("..") &&
            !QDir::isAbsolutePath(name);
+}
+
+// True for an http or https address with a host, the only links worth handing the browser:
+// another scheme could run script, dial or read files.
+inline bool isWebLink(const QString& link) {
+    const QUrl url(link);
+    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") &&
+           !url.host().isEmpty();
 }
 
 // The phone's native services as the app sees them. Every call returns at once; callbacks

@@ -16,7 +16,8 @@ QString uuid4() {
 }
 
 QString urlEscape(const QString& text) {
-    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+    // "_" is the only mark kept: "-", "." and "~" are escaped too.
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "_", "-.~"));
 }
 
 QStringList splitLiteral(const QString& text, const QString& separator) {

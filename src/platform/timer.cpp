@@ -1,5 +1,7 @@
 #include "timer.h"
 
+#include "call_in.h"
+
 namespace platform {
 
 Timer::Timer(Clock& clock, int delayMs, int iterations, Tick tick)
@@ -31,7 +33,7 @@ void Timer::fire() {
     auto alive = _alive;
     // Copy the tick: it may cancel or destroy this timer while it runs.
     Tick tick = _tick;
-    tick(_count);
+    callIn("timer tick", [&] { tick(_count); });
     if (*alive && _state == State::Running && !_scheduled) arm(_delay);
 }
 

@@ -5,7 +5,7 @@
 #include "app_context.h"
 #include "errors.h"
 
-#include <QDebug>
+#include <QScopeGuard>
 
 namespace tov {
 
@@ -54,9 +54,8 @@ void Location::startMapView() {
     our.map->setVisible(false);
     // Centring moves only the map; the position read is still the device's.
     if (our.fakelocation) our.map->setCenter(our.fake_lat, our.fake_long);
-    our.mapTimer = std::make_unique<platform::Timer>(
-        our.clock, positionDelayMs, positionTicks,
-        [this](int count) { guarded("position timer", [this, count] { positionTick(count); }); });
+    our.mapTimer = std::make_unique<platform::Timer>(our.clock, positionDelayMs, positionTicks,
+                                                     [this](int count) { positionTick(count); });
 }
 
 void Location::positionTick(int count) {
@@ -87,29 +86,21 @@ void Location::startWait() {
     const auto wait = std::prev(_waits.end());
     *wait = std::make_unique<platform::Timer>(our.clock, waitDelayMs, 0, [this, wait](int count) {
         bool ended = true; // a tick that fails ends its wait rather than fail every 250 ms
-        guarded("location wait", [&] {
-            if (hasLocationInfo()) return;
-            if (count > waitTicks)
-                our.tov->autoLocationFailed(true);
-            else
-                ended = false;
-        });
         // Frees the timer whose tick this is, so nothing may touch it afterwards.
-        if (ended) _waits.erase(wait);
+        const auto endWait = qScopeGuard([&] {
+            if (ended) _waits.erase(wait);
+        });
+        if (hasLocationInfo()) return;
+        if (count > waitTicks)
+            our.tov->autoLocationFailed(true);
+        else
+            ended = false;
     });
 }
 
 bool Location::hasLocationInfo() const {
     const std::optional<QJsonObject>& info = our.tov->autoLocationInfo();
     return info && our.utils->notEmpty(QJsonValue(*info));
-}
-
-void Location::guarded(const char* what, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const ProgrammingError& e) {
-        qCritical().noquote() << "automatic location:" << what << "failed:" << e.message();
-    }
 }
 
 } // namespace tov

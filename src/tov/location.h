@@ -52,8 +52,6 @@ private:
     void forgetMapView();
     void startWait();
     bool hasLocationInfo() const;
-    // Runs one tick's work; a programming error is reported, never passed to the event loop.
-    static void guarded(const char* what, const std::function<void()>& work);
 
     AppContext& our;
     // The source of a map view when the platform gave none: it never has a position.

@@ -2,6 +2,8 @@
 
 #include "app_context.h"
 
+#include "platform/display/widget_kit.h"
+
 namespace tov {
 
 namespace {
@@ -33,6 +35,12 @@ void LookAndFeel::chooseColorScheme(const std::optional<QString>& name) {
         our.tovColorScheme = *name;
     }
     our.utils->bugx("color scheme settings are: " + our.tovColorScheme);
+}
+
+void LookAndFeel::setOrientations() {
+    using platform::Orientation;
+    our.GUI->setOrientations({Orientation::Portrait, Orientation::PortraitUpsideDown,
+                              Orientation::LandscapeLeft, Orientation::LandscapeRight});
 }
 
 } // namespace tov

@@ -16,6 +16,8 @@ public:
 
     // Applies one of "white", "pink", "teal", "green", "purple"; any other name changes nothing.
     void chooseColorScheme(const std::optional<QString>& name);
+    // Tells the widget kit to follow all four screen orientations.
+    void setOrientations();
 
 private:
     AppContext& our;

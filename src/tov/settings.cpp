@@ -1,11 +1,20 @@
 #include "settings.h"
 
+#include "platform/native.h"
+
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace tov {
 
 namespace {
+// The shared key's form: 40 ASCII letters and digits.
+bool isSharedKey(const QString& key) {
+    static const QRegularExpression form("^[A-Za-z0-9]{40}$");
+    return form.match(key).hasMatch();
+}
+
 QString withoutTrailingSlash(QString text) {
     while (text.endsWith('/'))
         text.chop(1);
@@ -55,7 +64,11 @@ std::optional<AppSettings> AppSettings::load(const QString& path, QString* error
     s.probePort = quint16(port);
 
     if (s.apiKey.isEmpty()) return fail(QString("the settings file %1 has no api/key").arg(path));
+    if (!isSharedKey(s.apiKey))
+        return fail(QString("api/key in %1 is not 40 letters and digits").arg(path));
     if (s.apiBase.isEmpty()) return fail(QString("the settings file %1 has no api/base").arg(path));
+    if (!platform::isWebLink(s.apiBase))
+        return fail(QString("api/base in %1 is not an http or https address").arg(path));
     if (!s.apiBase.endsWith('/')) s.apiBase += '/';
     return s;
 }

@@ -13,12 +13,17 @@
 
 namespace {
 
-QString writeSettings(const QString& folder, const QString& text) {
-    const QString path = folder + "/tovrana.ini";
+const QString demoKey = DirectoryProcess::demoKey;
+
+QString writeFile(const QString& path, const QString& text) {
     QFile file(path);
     file.open(QIODevice::WriteOnly | QIODevice::Truncate);
     file.write(text.toUtf8());
     return path;
+}
+
+QString writeSettings(const QString& folder, const QString& text) {
+    return writeFile(folder + "/tovrana.ini", text);
 }
 
 QString settingsFor(const DirectoryProcess& d, quint16 probePort) {
@@ -114,6 +119,8 @@ private slots:
         QStringList paths;
         for (const auto& r : directory.requests())
             paths << r.toObject()["path"].toString();
+        // Sent one after the other, they may arrive in any order.
+        paths.sort();
         QCOMPARE(paths, (QStringList{"/tov/api/companies", "/tov/api/location/country/list",
                                      "/tov/api/location/country/us/state/list"}));
         const QByteArray first = readFile(uuidFile);
@@ -162,13 +169,33 @@ private slots:
         QVERIFY2(location >= 0 && search > location, qPrintable(paths.join('\n')));
     }
 
+    // Offline (the probe's port is closed), with a company and a location chosen in an earlier
+    // run (so no welcome dialog): the four first requests still go out, and the alert and the
+    // marker show.
     void offlineStartShowsTheAlertAndKeepsRunning() {
         QTemporaryDir dir;
         const QString settings = writeSettings(dir.path(), settingsFor(directory, 9));
-        QByteArray err;
-        QVERIFY(runApp(
-            {"--settings", settings, "--documents", dir.path() + "/docs"},
-            [&] { return QFile::exists(dir.path() + "/docs/uuid.cache"); }, &err));
+        storeChoices(dir.path() + "/docs");
+        const QString file = dir.path() + "/shot.png";
+        QCOMPARE(runToEnd({"--settings", settings, "--documents", dir.path() + "/docs",
+                           "--screenshot", file}),
+                 0);
+        QStringList paths;
+        for (const auto& r : directory.requests())
+            paths << r.toObject()["path"].toString();
+        paths.sort();
+        // The search screen's search in advance follows them.
+        paths.removeIf([](const QString& path) { return path.contains("/search/"); });
+        QCOMPARE(paths, (QStringList{"/tov/api/companies", "/tov/api/location/country/list",
+                                     "/tov/api/location/country/us/state/AZ/city/list",
+                                     "/tov/api/location/country/us/state/list"}));
+        // The alert's veil and white panel, and the marker's dark icon at the top right only.
+        const QImage shot(file);
+        const int veiled = lightnessAt(shot, {10, 100});
+        QVERIFY2(veiled < 200, qPrintable(QString::number(veiled)));
+        QVERIFY(lightnessAt(shot, {40, 240}) > 240);
+        QVERIFY(darkerThan(shot, QRectF(280, 0, 40, 35), veiled - 40) > 20);
+        QCOMPARE(darkerThan(shot, QRectF(220, 0, 60, 35), veiled - 40), 0); // right of the title
     }
 
     // "--screenshot FILE" saves the display at the window's scale once start-up has settled
@@ -223,14 +250,26 @@ private slots:
         QTest::newRow("missing file") << QString() << "cannot read the settings file";
         QTest::newRow("no key") << "[api]\nbase=http://127.0.0.1:9/tov/api/\n"
                                 << "has no api/key";
-        QTest::newRow("bad port") << "[api]\nbase=http://h/tov/api/\nkey=k\n[probe]\nport=x\n"
+        QTest::newRow("a short key") << "[api]\nbase=http://h/tov/api/\nkey=k\n"
+                                     << "api/key in";
+        QTest::newRow("a key with another character")
+            << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey.left(39) + "-\n"
+            << "not 40 letters and digits";
+        QTest::newRow("api/base without a scheme")
+            << "[api]\nbase=127.0.0.1:9/tov/api/\nkey=" + demoKey + "\n"
+            << "api/base";
+        QTest::newRow("api/base of another scheme")
+            << "[api]\nbase=ftp://127.0.0.1/tov/api/\nkey=" + demoKey + "\n"
+            << "not an http or https address";
+        QTest::newRow("bad port") << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey +
+                                         "\n[probe]\nport=x\n"
                                   << "probe/port";
         QTest::newRow("unknown position source")
-            << "[api]\nbase=http://h/tov/api/\nkey=k\n[position]\nsource=gps\n"
+            << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey + "\n[position]\nsource=gps\n"
             << "position/source \"gps\"";
-        QTest::newRow("missing NMEA file")
-            << "[api]\nbase=http://h/tov/api/\nkey=k\n[position]\nsource=nmea:absent.nmea\n"
-            << "cannot read";
+        QTest::newRow("missing NMEA file") << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey +
+                                                  "\n[position]\nsource=nmea:absent.nmea\n"
+                                           << "cannot read";
     }
     void badSettingsEndWithOneClearLine() {
         QFETCH(QString, content);

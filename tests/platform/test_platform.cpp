@@ -138,7 +138,8 @@ private slots:
         const QString a = uuid4();
         QVERIFY2(form.match(a).hasMatch(), qPrintable(a));
         QVERIFY(a != uuid4());
-        QCOMPARE(urlEscape("Beta Home & Co."), QString("Beta%20Home%20%26%20Co."));
+        QCOMPARE(urlEscape("Beta Home & Co."), QString("Beta%20Home%20%26%20Co%2E"));
+        QCOMPARE(urlEscape("a-b_c~d.é"), QString("a%2Db_c%7Ed%2E%C3%A9"));
         QCOMPARE(urlEscape("a/b?c#d"), QString("a%2Fb%3Fc%23d"));
     }
 };

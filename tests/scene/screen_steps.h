@@ -3,6 +3,7 @@
 // Steps that the screen tests share: reaching a tab's screen and choosing a list row, as a
 // user does.
 #include "support/display_app.h"
+#include "support/pixels.h"
 
 #include "widgets/tab_bar.h"
 
@@ -31,12 +32,25 @@ inline bool chooseRow(DisplayApp& app, const QString& list, int row) {
 }
 
 // Opens tab n and saves its screen as NAME@SCALEx.png, without the offline marker (the test
-// machine has no connection, and the marker is no part of the screen); true when saved.
-inline bool screenshotOfTab(tov::AppSettings settings, int tab, const QString& name, qreal scale) {
+// machine has no connection, and the marker is no part of the screen); gives the picture, a
+// null one when it was not saved.
+inline QImage screenshotOfTab(tov::AppSettings settings, int tab, const QString& name,
+                              qreal scale) {
     DisplayApp app(std::move(settings), {}, scale);
-    if (!openTab(app, tab)) return false;
+    if (!openTab(app, tab)) return {};
     app.our().tovwidgets->deleteOfflineLabel();
-    return !app.driver.screenshot(QString("%1@%2x.png").arg(name).arg(scale), scale).isEmpty();
+    return QImage(app.driver.screenshot(QString("%1@%2x.png").arg(name).arg(scale), scale));
+}
+
+// True when a list's header row (the first) is drawn in black and the action row under it in
+// green, as the colour scheme "white" has them, in a picture at `scale`.
+inline bool headerBlackAndActionGreen(const QImage& shot, qreal scale) {
+    const QRectF header(0, 40, 320, 40), action(0, 80, 320, 40);
+    const QColor black(0, 0, 0), green1(76, 217, 100);
+    return pixelsNear(shot, header, scale, black, 40) > 20 &&
+           pixelsNear(shot, header, scale, green1, 40) == 0 &&
+           pixelsNear(shot, action, scale, green1, 40) > 20 &&
+           pixelsNear(shot, action, scale, black, 40) == 0;
 }
 
 } // namespace testing

@@ -147,7 +147,15 @@ private slots:
         if (sent) QVERIFY(app.driver.tap("DEBUG_BUTTON"));
         const QString name =
             QString("debug_log_%1@%2x.png").arg(sent ? "sent" : "entered").arg(scale);
-        QVERIFY(!app.driver.screenshot(name, scale).isEmpty());
+        // The log's lines drawn dark in the text box; the button's caption as it stands.
+        const QImage shot(app.driver.screenshot(name, scale));
+        QVERIFY(testing::pixelsNear(shot, QRectF(0, 42, 160, 30), scale, Qt::black, 80) > 30);
+        QCOMPARE(app.driver.caption("DEBUG_BUTTON"),
+                 sent ? QString("Email sent") : QString("Email Debug Log"));
+        // Once sent, the button is disabled and drawn faded: no full green1 is left.
+        const int green = testing::pixelsNear(shot, app.driver.rect("DEBUG_BUTTON"), scale,
+                                              QColor(76, 217, 100), 20);
+        QVERIFY2(sent ? green == 0 : green > 50, qPrintable(QString::number(green)));
     }
 };
 

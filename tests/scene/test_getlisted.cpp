@@ -131,7 +131,12 @@ private slots:
     }
     void screenshots() {
         QFETCH(qreal, scale);
-        QVERIFY(testing::screenshotOfTab(testing::testSettings(), 2, "getlisted", scale));
+        const QImage shot =
+            testing::screenshotOfTab(testing::testSettings(), 2, "getlisted", scale);
+        // The FREE LISTING button: green1 filled, its caption white.
+        const QRectF button = QRectF(8, 144, 304, 70);
+        QVERIFY(testing::allNear(shot, QRectF(10, 150, 8, 58), scale, QColor(76, 217, 100), 6));
+        QVERIFY(testing::pixelsNear(shot, button, scale, Qt::white, 20) > 200);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "scene/list/cities.h"
 #include "support/directory_process.h"
+#include "support/pixels.h"
 
 #include "tov/app_context.h"
 
@@ -126,6 +127,64 @@ private slots:
             QVERIFY(row.id.isEmpty());
         }
         QVERIFY(noDataAlerts(app).empty());
+    }
+
+    // The titles are drawn whole at scale 1 and 2: the text as painted, and its ink, which is
+    // as wide as the whole title's (a cut one is narrower by what the ellipsis replaced).
+    void titlesAreDrawnWhole_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("scene"); // empty: a list as the results show it
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("title");
+        for (const qreal scale : {1.0, 2.0}) {
+            const QByteArray at = " at scale " + QByteArray::number(scale);
+            QTest::newRow("companies" + at) << scale << "scene.list.companies"
+                                            << "LST_COMPANY"
+                                            << "Please Choose a Company";
+            QTest::newRow("countries" + at) << scale << "scene.list.countries"
+                                            << "LST_COUNTRY"
+                                            << "Please Choose Your Country";
+            QTest::newRow("states" + at) << scale << "scene.list.states"
+                                         << "LST_STATE"
+                                         << "Please Choose Your State";
+            QTest::newRow("results" + at) << scale << ""
+                                          << "LST_RESULTS"
+                                          << "Tovrana Search Results";
+        }
+    }
+    void titlesAreDrawnWhole() {
+        QFETCH(qreal, scale);
+        QFETCH(QString, scene);
+        QFETCH(QString, list);
+        QFETCH(QString, title);
+        testing::DisplayApp app(testing::testSettings(), {}, scale);
+        if (scene.isEmpty())
+            app.our().GUI->newList({.name = list,
+                                    .caption = title,
+                                    .rows = {{.caption = "Ann Example"}},
+                                    .textColor = app.our().defaultTextColor});
+        else
+            QVERIFY(enter(app, scene));
+        QVERIFY(listOf(app, list));
+        QCOMPARE(app.driver.caption(list), title);
+
+        // The ink right of the app's back button, in the title band.
+        const QImage shot = app.display.render(scale);
+        const QRect band = QRectF(28 * scale, 0, 292 * scale, 40 * scale).toRect();
+        int left = shot.width(), right = -1;
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x)
+                if (testing::pixelsNear(shot, QRectF(QPointF(x, y) / scale, QSizeF(1, 1) / scale),
+                                        scale, app.our().defaultTextColor, 60) > 0) {
+                    left = qMin(left, x);
+                    right = qMax(right, x);
+                }
+        QFont font = platform::Display::font(app.our().GUI->theme().WidgetFontSize);
+        font.setFamily(app.our().GUI->theme().WidgetFont);
+        const qreal whole = QFontMetricsF(font).tightBoundingRect(title).width();
+        const qreal inked = (right - left + 1) / scale;
+        QVERIFY2(qAbs(inked - whole) < 5,
+                 qPrintable(QString("ink %1 of %2").arg(inked).arg(whole)));
     }
 
     void theCountryAndStatePickersShowTheBuiltInLists_data() {
@@ -316,6 +375,10 @@ private slots:
             << QStringList{"29 Palms Junction", "eagar", "Élan Springs", "Eloy", "Ösby"}
             << QStringList{"E", "O", "#"}
             << QStringList{"eagar|Élan Springs|Eloy", "Ösby", "29 Palms Junction"};
+        QTest::newRow("initials that fold to no one letter go last")
+            << QStringList{"ßlingen", "Ærøskøbing", "Ĳsselstein", "Ohio City", "Łódź", "Ω Town"}
+            << QStringList{"O", "#"}
+            << QStringList{"Ohio City", "ßlingen|Ærøskøbing|Ĳsselstein|Łódź|Ω Town"};
         QTest::newRow("no names") << QStringList{} << QStringList{} << QStringList{};
     }
     void citiesAreGroupedByTheirFoldedFirstLetter() {
@@ -432,28 +495,38 @@ private slots:
 
     // --- pictures ---
 
+    // Each picker's rows are drawn in green1 on white, its first row's caption whole.
     void screenshots_data() {
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("list");
         QTest::newRow("companies") << "scene.list.companies"
-                                   << "picker_companies";
+                                   << "picker_companies"
+                                   << "LST_COMPANY";
         QTest::newRow("countries") << "scene.list.countries"
-                                   << "picker_countries";
+                                   << "picker_countries"
+                                   << "LST_COUNTRY";
         QTest::newRow("states") << "scene.list.states"
-                                << "picker_states";
+                                << "picker_states"
+                                << "LST_STATE";
         QTest::newRow("cities") << "scene.list.cities"
-                                << "picker_cities";
+                                << "picker_cities"
+                                << "LST_CITY";
     }
     void screenshots() {
         QFETCH(QString, picker);
         QFETCH(QString, file);
+        QFETCH(QString, list);
         testing::DisplayApp app(liveSettings());
         chooseArizona(app.our());
         app.our().tov->company("Acme Candles");
         QVERIFY(enter(app, picker));
         if (picker == "scene.list.cities") QVERIFY(waitForCityList(app));
         app.our().tovwidgets->deleteOfflineLabel();
-        QVERIFY(!app.driver.screenshot(file + "@1x.png", 1).isEmpty());
+        const QImage shot(app.driver.screenshot(file + "@1x.png", 1));
+        const QRectF row = listOf(app, list)->rowRect(1);
+        QVERIFY(testing::pixelsNear(shot, row, 1, app.our().defaultTextColor, 40) > 10);
+        QVERIFY(testing::pixelsNear(shot, row, 1, Qt::white, 0) > row.width() * row.height() / 2);
     }
 };
 

@@ -61,16 +61,20 @@ private slots:
         QTest::addColumn<QString>("scene");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QColor>("background");
-        QTest::newRow("loading") << "scene.loading"
-                                 << "Loading..." << white;
-        QTest::newRow("myreps") << "scene.myreps"
-                                << "myreps stuff goes here" << paleGreen;
+        QTest::addColumn<qreal>("scale");
+        for (qreal scale : {1.0, 2.0}) {
+            QTest::addRow("loading@%gx", scale) << "scene.loading"
+                                                << "Loading..." << white << scale;
+            QTest::addRow("myreps@%gx", scale) << "scene.myreps"
+                                               << "myreps stuff goes here" << paleGreen << scale;
+        }
     }
     void showsItsTextOnItsBackground() {
         QFETCH(QString, scene);
         QFETCH(QString, text);
         QFETCH(QColor, background);
-        testing::DisplayApp app;
+        QFETCH(qreal, scale);
+        testing::DisplayApp app(testing::testSettings(), {}, scale);
         QVERIFY(goTo(app, scene));
         platform::Group* view = app.our().sceneManager->view(scene);
         const auto texts = childrenOf<platform::TextItem>(view);
@@ -81,12 +85,13 @@ private slots:
         QCOMPARE(rects.size(), 1);
         QCOMPARE(rects[0]->sceneBoundingRect(), QRectF(0, 0, 1280, 1920));
 
-        const QImage image = app.display.render(1);
+        const QString name = QString("%1@%2x.png").arg(QString(scene).replace('.', '_')).arg(scale);
+        const QImage image(app.driver.screenshot(name, scale));
         // Between the top title and the text, and left of the spinner above the tab bar.
-        QVERIFY(testing::allNear(image, QRectF(0, 60, 320, 60), 1, background));
-        QVERIFY(testing::allNear(image, QRectF(0, 360, 150, 60), 1, background));
+        QVERIFY(testing::allNear(image, QRectF(0, 60, 320, 60), scale, background));
+        QVERIFY(testing::allNear(image, QRectF(0, 360, 150, 60), scale, background));
         // The text's ink is dark.
-        QVERIFY(testing::pixelsNear(image, QRectF(10, 225, 300, 30), 1, Qt::black, 60) > 30);
+        QVERIFY(testing::pixelsNear(image, QRectF(10, 225, 300, 30), scale, Qt::black, 60) > 30);
     }
 
     void loadingSpinsFromEntryToExit() {
@@ -103,22 +108,6 @@ private slots:
         QVERIFY(app.driver.waitForScene("scene.myreps"));
         QVERIFY(onDisplay<platform::Spinner>(app).isEmpty());
         QVERIFY(!app.our().sceneManager->view("scene.loading"));
-    }
-
-    void screenshots_data() {
-        QTest::addColumn<QString>("scene");
-        QTest::addColumn<qreal>("scale");
-        for (const QString scene : {"scene.loading", "scene.myreps"})
-            for (qreal scale : {1.0, 2.0})
-                QTest::addRow("%s@%gx", qPrintable(scene), scale) << scene << scale;
-    }
-    void screenshots() {
-        QFETCH(QString, scene);
-        QFETCH(qreal, scale);
-        testing::DisplayApp app(testing::testSettings(), {}, scale);
-        QVERIFY(goTo(app, scene));
-        const QString name = QString("%1@%2x.png").arg(QString(scene).replace('.', '_')).arg(scale);
-        QVERIFY(!app.driver.screenshot(name, scale).isEmpty());
     }
 
     // The alert comes only without company names; its OK leads to the Search tab. The wheel is
@@ -177,7 +166,11 @@ private slots:
         QVERIFY(app.driver.waitForScene("scene.search"));
         PickCompany pick(app.our());
         pick.Create();
-        QVERIFY(!app.driver.screenshot("pick_company@2x.png", 2).isEmpty());
+        // The wheel's labels are drawn dark on it.
+        const QImage shot(app.driver.screenshot("pick_company@2x.png", 2));
+        const auto wheels = onDisplay<platform::PickerWheel>(app);
+        QCOMPARE(wheels.size(), 1);
+        QVERIFY(testing::pixelsNear(shot, wheels[0]->sceneBoundingRect(), 2, Qt::black, 80) > 50);
     }
 };
 

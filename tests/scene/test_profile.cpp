@@ -152,7 +152,7 @@ private slots:
         QCOMPARE(our.backScene, std::optional<QString>("scene.search_results"));
         QCOMPARE(app->driver.caption(topTitle), our.reps.current.name);
         QCOMPARE(app->driver.rect(image), QRectF(63, 40, 194, 194));
-        QVERIFY(our.GUI->get<platform::FramedImage>(image)->hasPicture());
+        QVERIFY(our.GUI->get<platform::FramedImage>(image)); // only a picture makes one
         QCOMPARE(app->driver.rect(window), QRectF(0, 235, 320, 194));
         QCOMPARE(our.get(window)->caption(), company + " Rep");
 
@@ -335,7 +335,7 @@ private slots:
         QVERIFY(app);
         QVERIFY(app->native.downloads.empty());
         QVERIFY(app->our().get(window));
-        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)->hasPicture());
+        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
         QCOMPARE(app->our().backScene, std::optional<QString>("scene.search_results"));
     }
 
@@ -376,7 +376,7 @@ private slots:
         QVERIFY(app->native.downloads.empty());
         QVERIFY(!app->our().reps.current.info.contains("picurl"));
         QCOMPARE(app->driver.caption(topTitle), QString("Ada Quill"));
-        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)->hasPicture());
+        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
         QVERIFY(app->our().get(window));
     }
 

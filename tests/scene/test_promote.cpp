@@ -1,6 +1,7 @@
 // The promotion module: the news banner (its text served from a local file), the rating
 // prompt with its counter file, and the text wrapping and splitting it uses.
 #include "support/display_app.h"
+#include "support/pixels.h"
 #include "support/requirement.h"
 #include "tov/console_capture.h"
 
@@ -107,6 +108,30 @@ private slots:
         p.app.wait(1500);
         QCOMPARE(banner->y(), 170.0);
         QCOMPARE(p.banners().size(), 1);
+    }
+
+    // Only an http or https news link is opened; a touch on the text of any other opens nothing.
+    void onlyWebNewsLinksOpen_data() {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("http") << "http://news.invalid/today" << true;
+        QTest::newRow("https") << "https://news.invalid/today" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("tel") << "tel:5551234" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("none") << "" << false;
+    }
+    void onlyWebNewsLinksOpen() {
+        QFETCH(QString, link);
+        QFETCH(bool, opens);
+        PromoteApp p;
+        p.promote.displayNews(p.newsAt("news.txt", link.toUtf8() + "||Reps now in every state"));
+        QTRY_COMPARE(p.banners().size(), 1);
+        p.app.wait(1500);
+        const BannerParts parts(p.banners()[0]);
+        QVERIFY(parts.text);
+        p.app.driver.tap(parts.text->childItems()[0]->sceneBoundingRect().center());
+        QCOMPARE(p.app.native.openedUrls, opens ? QStringList{link} : QStringList());
     }
 
     void theSameNewsShowsOnce() {
@@ -285,8 +310,14 @@ private slots:
         p.promote.displayNews(p.newsAt("news.txt", "https://news.invalid/a||Meet the new reps"));
         QTRY_COMPARE(p.banners().size(), 1);
         p.app.wait(1500);
-        QVERIFY(!p.app.driver.screenshot(QString("promote_banner@%1x.png").arg(scale), scale)
-                     .isEmpty());
+        // The banner's green picture along the bottom, its text white on it.
+        const QImage shot(
+            p.app.driver.screenshot(QString("promote_banner@%1x.png").arg(scale), scale));
+        const BannerParts parts(p.banners()[0]);
+        const QRectF text = parts.text->childrenBoundingRect().translated(parts.text->scenePos());
+        QVERIFY(testing::pixelsNear(shot, text, scale, Qt::white, 30) > 30);
+        QVERIFY(shot.pixelColor((QPointF(10, 330) * scale).toPoint()).green() > 150);
+        QVERIFY(shot.pixelColor((QPointF(10, 330) * scale).toPoint()).red() < 120);
     }
 };
 

@@ -257,7 +257,8 @@ private slots:
     }
     void screenshots() {
         QFETCH(qreal, scale);
-        QVERIFY(testing::screenshotOfTab(testing::testSettings(), 4, "settings", scale));
+        QVERIFY(testing::headerBlackAndActionGreen(
+            testing::screenshotOfTab(testing::testSettings(), 4, "settings", scale), scale));
     }
 };
 

@@ -134,7 +134,8 @@ private slots:
     }
     void screenshots() {
         QFETCH(qreal, scale);
-        QVERIFY(testing::screenshotOfTab(socialSettings(), 3, "social", scale));
+        QVERIFY(testing::headerBlackAndActionGreen(
+            testing::screenshotOfTab(socialSettings(), 3, "social", scale), scale));
     }
 };
 

@@ -7,7 +7,9 @@
 #include "tov/errors.h"
 #include "widgets/tab_bar.h"
 
+#include "platform/display/button.h"
 #include "platform/display/stock_widgets.h"
+#include "platform/display/widget_kit.h"
 
 #include "support/requirement.h"
 
@@ -91,6 +93,21 @@ QRectF labelRect(testing::DisplayApp& app, int i) {
     return QRectF(tab.left(), tab.top() + 37, tab.width(), tab.height() - 37);
 }
 
+// The tabs whose labels, in a picture at `scale`, are not drawn as the marked tab decides:
+// gray for the marked one, green1 for the others.
+QList<int> unmarkedLabels(testing::DisplayApp& app, const QImage& shot, qreal scale, int marked) {
+    QList<int> wrong;
+    for (int i = 1; i <= 4; ++i) {
+        const QRectF label = labelRect(app, i);
+        const QColor shown = i == marked ? gray : green1;
+        const QColor other = i == marked ? green1 : gray;
+        if (testing::pixelsNear(shot, label, scale, shown) <= 20 ||
+            testing::pixelsNear(shot, label, scale, other) > 0)
+            wrong << i;
+    }
+    return wrong;
+}
+
 } // namespace
 
 class TestTabBar : public QObject {
@@ -160,6 +177,24 @@ private slots:
         QCOMPARE(changeEffect(app), QString("slideUp"));
         QVERIFY(app.driver.waitForScene(scene));
         QCOMPARE(screens.log, (QStringList{"exit scene.search", "enter " + scene}));
+    }
+
+    // A programming error in a touch handler is reported; the app still answers touches.
+    void aFailingButtonLeavesTheAppAnswering() {
+        testing::DisplayApp app;
+        QVERIFY(app.driver.waitForScene("scene.search"));
+        app.our().GUI->newButton({.name = "BUT_BROKEN",
+                                  .parent = app.our().main.group,
+                                  .y = 200,
+                                  .caption = "Broken",
+                                  .onRelease = [](const platform::WidgetEvent&) {
+                                      throw tov::ProgrammingError("Need a rep");
+                                  }});
+        ConsoleCapture console;
+        QVERIFY(app.driver.tap("BUT_BROKEN"));
+        QCOMPARE(console.lines.filter("failed: Need a rep").size(), 1);
+        app.driver.tap(app.tabbar().bar()->tabRect(4).center());
+        QVERIFY(app.driver.waitForScene("scene.settings"));
     }
 
     // Where back leads from each screen, reached as a user reaches it.
@@ -319,15 +354,7 @@ private slots:
         }
         for (int tapped : {1, 3}) {
             if (tapped != 1) QVERIFY(walk(app, {"tab " + QString::number(tapped)}));
-            const QImage image = app.display.render(2);
-            for (int i = 1; i <= 4; ++i) {
-                const QRectF label = labelRect(app, i);
-                const QColor shown = i == tapped ? gray : green1;
-                const QColor other = i == tapped ? green1 : gray;
-                QVERIFY2(testing::pixelsNear(image, label, 2, shown) > 20,
-                         qPrintable(QString("tab %1").arg(i)));
-                QCOMPARE(testing::pixelsNear(image, label, 2, other), 0);
-            }
+            QCOMPARE(unmarkedLabels(app, app.display.render(2), 2, tapped), QList<int>());
         }
     }
 
@@ -346,6 +373,7 @@ private slots:
         QVERIFY(!path.isEmpty());
         const QImage shot(path);
         QCOMPARE(shot.size(), QSize(qRound(320 * scale), qRound(480 * scale)));
+        QCOMPARE(unmarkedLabels(app, shot, scale, 2), QList<int>());
         // The bar alone, for a closer look.
         const QString folder = QFileInfo(path).absolutePath();
         QVERIFY(testing::crop(shot, QRectF(0, 428, 320, 52), scale)

@@ -4,6 +4,7 @@
 // native services and a recording offline marker, with the real HTTP client.
 #include "tov/app_context.h"
 
+#include "platform/call_in.h"
 #include "platform/clock.h"
 #include "platform/folders.h"
 #include "platform/http.h"
@@ -20,7 +21,8 @@ namespace testing {
 
 // Keeps every alert the app shows; a test answers them by number. It also records what the
 // app hands the device (links, composers, downloads, web views, quit requests) and lets a test
-// end downloads, send page events and press keys by hand.
+// end downloads, send page events and press keys by hand. Like the platform, it reports what
+// a callback throws and goes on.
 class RecordingNative : public platform::NativeServices {
 public:
     // Completed downloads are written into temporaryFolder; none when it is empty.
@@ -39,7 +41,8 @@ public:
     }
     // Presses button n (from 1) of alert i.
     void answer(int i, int n) {
-        if (alerts[i].onComplete) alerts[i].onComplete({"clicked", n});
+        if (alerts[i].onComplete)
+            platform::callIn("alert answer", [&] { alerts[i].onComplete({"clicked", n}); });
     }
     std::vector<Alert> alerts;
 
@@ -89,10 +92,10 @@ public:
             }
             e.status = 200;
             e.phase = "began";
-            if (d.listener) d.listener(e);
+            report(d, e);
             e.phase = "ended";
         }
-        if (d.listener) d.listener(e);
+        report(d, e);
     }
     std::unique_ptr<platform::WebView> createWebView(const QRectF& frame, const QString& url,
                                                      WebPageListener listener) override {
@@ -103,7 +106,8 @@ public:
     // Sends a page event to web view i unless it has been removed.
     void sendPageEvent(int i, const QString& type, const QString& errorMessage = {}) {
         const WebViewRecord v = *webViews[i];
-        if (!v.removed && v.listener) v.listener({v.url, type, errorMessage});
+        if (!v.removed && v.listener)
+            platform::callIn("web view listener", [&] { v.listener({v.url, type, errorMessage}); });
     }
     void requestExit() override { ++exitRequests; }
     void addKeyListener(KeyListener listener) override {
@@ -113,7 +117,7 @@ public:
     bool sendKey(const QString& keyName, const QString& phase) {
         bool handled = false;
         for (const KeyListener& l : std::vector<KeyListener>(keyListeners))
-            handled = l({keyName, phase}) || handled;
+            platform::callIn("key listener", [&] { handled = l({keyName, phase}) || handled; });
         return handled;
     }
     bool isSimulator() const override { return simulator; }
@@ -133,6 +137,10 @@ public:
     std::vector<KeyListener> keyListeners;
 
 private:
+    static void report(const Download& d, const platform::DownloadEvent& e) {
+        if (d.listener) platform::callIn("download listener", [&] { d.listener(e); });
+    }
+
     class RecordedWebView final : public platform::WebView {
     public:
         explicit RecordedWebView(std::shared_ptr<WebViewRecord> record)
@@ -170,8 +178,9 @@ tov::AppSettings testSettings(const QString& apiBase = "http://127.0.0.1:9/tov/a
 
 class AppFixture {
 public:
-    // Makes `our` through start-up steps 1 to 26 (no widgets, no probe). A documents folder
-    // given keeps what an earlier fixture stored there, as a second run of the app would.
+    // Makes `our` with its core modules and the device identifier, as start-up does without
+    // the app start (no widgets, no probe, no requests). A documents folder given keeps what
+    // an earlier fixture stored there, as a second run of the app would.
     explicit AppFixture(tov::AppSettings settings = testSettings(), int debugLevel = 0,
                         const QString& documents = {});
 

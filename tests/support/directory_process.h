@@ -38,7 +38,8 @@ public:
     // Forgets the request log and every fault.
     bool reset();
     // Requests whose path after /tov/api/ starts with pathPrefix get the fault `kind` (error,
-    // 500, notjson, truncated, delay, drop); `ms` is the delay, `times` 0 means until reset.
+    // 500, notjson, null, true, truncated, delay, drop); `ms` is the delay, `times` 0 means until
+    // reset.
     bool fault(const QString& pathPrefix, const QString& kind, int ms = 0, int times = 0);
     // Number of reps a search returns.
     bool setRepCount(int n);

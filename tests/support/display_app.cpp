@@ -1,5 +1,7 @@
 #include "display_app.h"
 
+#include "app/config.h"
+
 #include "app/startup.h"
 
 #include "platform/json.h"
@@ -30,7 +32,7 @@ void storeReturningUser(const platform::Folders& folders) {
 DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qreal scale, User user)
     : folders(documents.isEmpty() ? dir.path() + "/documents" : documents,
               platform::Folders::defaultResources(), dir.path() + "/tmp")
-    , display(clock, folders.resources())
+    , display(clock, config::contentArea(), folders.resources())
     , view(display, QSize(qRound(320 * scale), qRound(480 * scale)))
     , driver_(std::make_unique<platform::TestDriver>(
           platform::TestDriver::Parts{&view, nullptr, nullptr, &alerts, &clock}))

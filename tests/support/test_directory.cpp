@@ -551,6 +551,8 @@ void TestDirectory::faults_data() {
     QTest::newRow("error") << "error" << 0 << 200 << Body::Error << "simulated failure";
     QTest::newRow("500") << "500" << 0 << 500 << Body::Error << "";
     QTest::newRow("notjson") << "notjson" << 0 << 200 << Body::Exact << "this is not json";
+    QTest::newRow("null") << "null" << 0 << 200 << Body::Exact << "null";
+    QTest::newRow("true") << "true" << 0 << 200 << Body::Exact << "true";
     QTest::newRow("truncated") << "truncated" << 0 << 200 << Body::TruncatedReal << "";
     QTest::newRow("delay") << "delay" << 3000 << 200 << Body::Real << "";
     QTest::newRow("drop") << "drop" << 0 << 0 << Body::Nothing << "";

@@ -6,9 +6,22 @@
 
 #include <QDir>
 #include <QJsonObject>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using testing::AppFixture;
+
+namespace {
+void writeText(const QString& path, const QByteArray& text) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+QByteArray readText(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+} // namespace
 
 class TestCache : public QObject {
     Q_OBJECT
@@ -100,6 +113,50 @@ private slots:
         QCOMPARE(QDir(f.documents()).entryList(QDir::Files | QDir::Hidden), QStringList());
         QVERIFY(url.cache(QJsonValue("v"), "a").value_or(false));
         QVERIFY(QFile::exists(f.folders.documentsPath("a.cache")));
+    }
+
+    // A document that is a symbolic link is replaced by a regular file when it is written; the
+    // file the link points to, outside the folder, stays as it was.
+    void writesReplaceALinkAndLeaveItsTarget_data() {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("cache entry") << "entry.cache";
+        QTest::newRow("device identifier") << "uuid.cache";
+        QTest::newRow("debug log") << "debug.log";
+    }
+    void writesReplaceALinkAndLeaveItsTarget() {
+        QFETCH(QString, file);
+        QTemporaryDir documents, outside;
+        const QString target = outside.filePath("precious.txt");
+        writeText(target, "precious");
+        QVERIFY(QFile::link(target, documents.filePath(file)));
+
+        // Start-up writes the identifier.
+        AppFixture f(testing::testSettings(), 1, documents.path());
+        if (file == "entry.cache")
+            QCOMPARE(f.our().urldata->cache(QJsonValue("new"), "entry"), std::optional<bool>(true));
+        if (file == "debug.log") f.our().utils->bugx("a debug line");
+
+        QCOMPARE(readText(target), QByteArray("precious"));
+        const QFileInfo written(documents.filePath(file));
+        QVERIFY(written.isFile() && !written.isSymLink());
+        QVERIFY(!f.documentFile(file).isEmpty());
+    }
+
+    // Reads do not follow a link out of the documents folder; one within it is read.
+    void readsFollowNoLinkOutOfTheFolder() {
+        AppFixture f;
+        auto& url = *f.our().urldata;
+        QTemporaryDir outside;
+        writeText(outside.filePath("secret.cache"), "\"secret\"");
+        QVERIFY(QFile::link(outside.filePath("secret.cache"),
+                            f.our().fileSystem.documentsPath("out.cache")));
+        QCOMPARE(url.cacheGet("out", {.force = true}), std::nullopt);
+        QCOMPARE(url.loadJSONFile("out.cache"), std::nullopt);
+
+        url.cache(QJsonValue("kept"), "real");
+        QVERIFY(QFile::link(f.our().fileSystem.documentsPath("real.cache"),
+                            f.our().fileSystem.documentsPath("in.cache")));
+        QCOMPARE(url.cacheGet("in", {.force = true}), std::optional<QJsonValue>("kept"));
     }
 
     void theFileReaderFallsBackOnStaticFilesButTheCacheDoesNot() {

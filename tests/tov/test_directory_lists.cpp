@@ -4,6 +4,7 @@
 #include "directory_app.h"
 #include "event_log.h"
 
+#include "app/config.h"
 #include "app/startup.h"
 #include "platform/display/display.h"
 
@@ -99,7 +100,8 @@ private slots:
         }
         platform::Http http;
         testing::RecordingNative native;
-        platform::Display display(clock, platform::Folders::defaultResources());
+        platform::Display display(clock, config::contentArea(),
+                                  platform::Folders::defaultResources());
         tov::Platform services{clock, folders, http, native};
         services.display = &display;
         auto our = app::startUp(services, testing::testSettings(directory.apiBase(),
@@ -125,9 +127,9 @@ private slots:
     }
 
     void builtInTablesBeforeAnyAnswer() {
-        AppFixture f;
-        tov::Tov& t = *f.our().tov;
-        QCOMPARE(&t.const_, f.our().const_.get());
+        auto f = appOn(directory);
+        tov::Tov& t = *f->our().tov;
+        QCOMPARE(&t.const_, f->our().const_.get());
         QCOMPARE(t.companyNames()->size(), 189);
         QCOMPARE(*t.companyNames(), builtIn.companyNames);
         QCOMPARE(shown(t.countries()), (QStringList{"ca", "us"}));
@@ -136,9 +138,11 @@ private slots:
         QVERIFY(t.states()->contains("DC"));
         QVERIFY(t.cities().isUnset());
         QVERIFY(t.cityNames().isUnset());
-        // Getters never send a request.
-        QVERIFY(QDir(f.documents()).entryList(QDir::Files).filter(".cache") ==
-                QStringList{"uuid.cache"});
+        // Getters never send a request: the directory gets only the one sent after them.
+        f->our().urldata->get("location/country/list");
+        QTRY_VERIFY(!directory.requests().isEmpty());
+        QTest::qWait(50);
+        QCOMPARE(apiPaths(directory), QStringList{"location/country/list"});
     }
 
     void stateNamesOfCanadaInCaseInsensitiveOrder() {

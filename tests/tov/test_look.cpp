@@ -128,6 +128,19 @@ private slots:
 
     // The alpha at the end of each leg. Without `alpha` the pulse holds at the low alpha for
     // a second leg before it alternates.
+    // The kit follows portrait alone until setOrientations() opens all four orientations; the
+    // desktop display keeps its portrait content area.
+    void setOrientationsOpensAllFour() {
+        using platform::Orientation;
+        testing::DisplayApp app;
+        QCOMPARE(app.our().GUI->orientations(), QList<Orientation>{Orientation::Portrait});
+        app.our().look->setOrientations();
+        QCOMPARE(app.our().GUI->orientations(),
+                 (QList<Orientation>{Orientation::Portrait, Orientation::PortraitUpsideDown,
+                                     Orientation::LandscapeLeft, Orientation::LandscapeRight}));
+        QCOMPARE(platform::Display::contentRect(), QRectF(0, 0, 320, 480));
+    }
+
     void fadePulsesLegByLeg_data() {
         QTest::addColumn<qreal>("alpha"); // negative: none given
         QTest::addColumn<int>("time");    // 0: the default

@@ -44,7 +44,7 @@ private slots:
     void theSearchPathCarriesEscapedValues_data() {
         QTest::addColumn<QString>("company");
         QTest::addColumn<QString>("state");
-        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("path"); // as the directory gets it: Qt sends "%2E" as "."
         QTest::addColumn<QString>("escapedCompany");
         QTest::newRow("letters and digits") << "Velmora7"
                                             << "AZ"
@@ -54,12 +54,12 @@ private slots:
             << "Beta Home & Co."
             << "AZ"
             << "search/company/Beta%20Home%20%26%20Co./country/us/state/AZ"
-            << "Beta%20Home%20%26%20Co.";
+            << "Beta%20Home%20%26%20Co%2E";
         QTest::newRow("a blank state after a clear")
             << "Beta Home & Co."
             << ""
             << "search/company/Beta%20Home%20%26%20Co./country/us/state/"
-            << "Beta%20Home%20%26%20Co.";
+            << "Beta%20Home%20%26%20Co%2E";
         QTest::newRow("an empty company") << ""
                                           << "AZ"
                                           << "search/company//country/us/state/AZ"
@@ -87,6 +87,9 @@ private slots:
         QCOMPARE(apiPaths(directory), QStringList{path});
         QCOMPARE(log.events.first().vars->value("company"), escapedCompany);
         QCOMPARE(log.events.first().vars->value("state"), state);
+        // The answer is matched, and stored, by the path as built, escapes and all.
+        const QString built = "search/company/" + escapedCompany + "/country/us/state/" + state;
+        QCOMPARE(log.events.last().path, std::optional<QString>(built));
     }
 
     void anAnswerFillsTheListAndTheEntry() {
@@ -101,6 +104,12 @@ private slots:
         QCOMPARE(companyOfFirstRep(*t.reps), QString("Beta Home & Co."));
         QCOMPARE(f->our().urldata->cacheGet("reps_list", {.force = true}),
                  std::optional<QJsonValue>(*t.reps->list));
+        // The answer's own entry is named after the escaped path: "Co." is "Co%2E", so "Co_2E".
+        QCOMPARE(
+            QDir(f->documents()).entryList({"*_search_company_*"}),
+            QStringList{"http___127_0_0_1_" + QString::number(directory.port()) +
+                        "_tov_api_search_company_Beta_20Home_20_26_20Co_2E_country_us_state_AZ."
+                        "cache"});
 
         // Within the cache time the stored answer is there before search() returns.
         t.reps->search();
@@ -171,7 +180,7 @@ private slots:
         t.reps->search();
 
         QTRY_COMPARE(answers(log), 2);
-        QCOMPARE(log.events.last().vars->value("company"), QString("Beta%20Home%20%26%20Co."));
+        QCOMPARE(log.events.last().vars->value("company"), QString("Beta%20Home%20%26%20Co%2E"));
         QCOMPARE(companyOfFirstRep(*t.reps), QString("Alder Crest Wellness"));
         QCOMPARE(t.noreps, std::optional<bool>(false));
         const auto stored = f->our().urldata->cacheGet("reps_list", {.force = true});

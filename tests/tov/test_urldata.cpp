@@ -1,6 +1,7 @@
 // The URL data service against the real loopback directory: the road of a request, its
 // events in order, the stored answers, the stale copies after each kind of failure,
 // offline mode, the signature, the device identifier and the connection probe.
+#include "console_capture.h"
 #include "event_log.h"
 #include "support/app_fixture.h"
 #include "support/directory_process.h"
@@ -198,6 +199,8 @@ private slots:
         QTest::newRow("error answer") << "error" << true;
         QTest::newRow("HTTP 500 with an error body") << "500" << true;
         QTest::newRow("not JSON") << "notjson" << false;
+        QTest::newRow("null, status 200") << "null" << false;
+        QTest::newRow("a bare truth value") << "true" << false;
         QTest::newRow("truncated") << "truncated" << false;
         QTest::newRow("no answer") << "drop" << false;
     }
@@ -214,9 +217,12 @@ private slots:
         QVERIFY(directory.fault(companies, kind));
         EventLog log(f->our(), {companies});
         CountingProcessor processor;
+        ConsoleCapture console;
         u.get(companies, {.processor = processor.fn()});
         QCOMPARE(log.events.size(), 1);
         QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 3, 8000);
+        // A reply that was closed (a time-out) is not read.
+        QCOMPARE(console.lines.filter("device not open"), QStringList());
         QCOMPARE(log.names(), (QStringList{"urldata.loading.companies", "urldata.error.companies",
                                            "urldata.got.companies"}));
         QCOMPARE(log.events[1].data.has_value(), withData);
@@ -226,6 +232,35 @@ private slots:
         QCOMPARE(stale.error.has_value(), withData);
         QCOMPARE(processor.runs, 1);
         QCOMPARE(f->documentFile(u.flatten(companies) + ".cache"), before);
+    }
+
+    // A processor that fails in a completion is reported where the completion comes in; the
+    // next request is answered as before.
+    void aFailingProcessorIsReportedAndRequestsGoOn() {
+        auto f = fixtureFor(directory);
+        ConsoleCapture console;
+        f->our().urldata->get(companies, {.processor = [](tov::UrlDataEvent) -> tov::UrlDataEvent {
+                                  throw tov::ProgrammingError("Need a company");
+                              }});
+        QTRY_COMPARE(console.lines.filter("HTTP completion failed: Need a company").size(), 1);
+        EventLog log(f->our(), {companies});
+        CountingProcessor processor;
+        f->our().urldata->get(companies, {.processor = processor.fn()});
+        QTRY_COMPARE(processor.runs, 2); // the fresh copy at once, then the answer
+        QCOMPARE(log.names().last(), QString("urldata.got.companies"));
+    }
+
+    void theDebugLineOfAnErrorAnswerShowsTheErrorAsText() {
+        auto f = fixtureFor(directory, 1);
+        QVERIFY(directory.fault(companies, "error"));
+        EventLog log(f->our(), {companies});
+        ConsoleCapture console;
+        f->our().urldata->get(companies);
+        QTRY_COMPARE(log.events.size(), 2);
+        const QStringList lines = console.lines.filter("event error error code getting url");
+        QCOMPARE(lines.size(), 1);
+        QVERIFY2(lines[0].endsWith("/tov/api/companies, error: simulated failure"),
+                 qPrintable(lines[0]));
     }
 
     void aFailureWithoutStoredCopyEndsWithTheErrorEvent() {
@@ -337,9 +372,11 @@ private slots:
                         .hasMatch());
             QCOMPARE(f.documentFile("uuid.cache"), "\"" + first.toUtf8() + "\"");
         }
+        // Whatever its age: a day old, far past the cache time, it is read back.
+        const QString stored = documents.path() + "/uuid.cache";
+        QVERIFY(platform::Folders::touch(stored, platform::Folders::fileTime(stored) - 24 * 3600));
         {
             AppFixture again(testing::testSettings(), 0, documents.path());
-            again.clock.advance(24 * 3600 * 1000);
             QCOMPARE(*again.our().const_->uuid, first);
         }
         // An empty or broken entry makes a new identifier.
@@ -385,7 +422,6 @@ private slots:
             f.native.answer(0, 1);
 
             // A later successful probe removes the marker but leaves offline mode on.
-            f.our().urldata->s.offlineMode = true;
             const_cast<tov::AppSettings&>(f.our().settings).probePort = directory.port();
             f.our().urldata->warnIfNoInternet();
             QVERIFY(!f.marker.shown);

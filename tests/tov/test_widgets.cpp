@@ -534,13 +534,28 @@ private slots:
         our.tovwidgets->addButton(
             {.name = "BUT_GO", .group = our.main.group, .caption = "Search", .y = 300});
         app.wait(20 * 75);
-        const QString chrome = app.driver.screenshot(QString("chrome@%1x.png").arg(scale), scale);
-        QCOMPARE(QImage(chrome).size(), QSize(qRound(320 * scale), qRound(480 * scale)));
-        our.tovwidgets->addConfirmationDialog(
-            {.caption = "Would you like to leave the app and open this page in your browser?"});
+        const QImage chrome(app.driver.screenshot(QString("chrome@%1x.png").arg(scale), scale));
+        QCOMPARE(chrome.size(), QSize(qRound(320 * scale), qRound(480 * scale)));
+        // Texts in green1, the button's caption white on it.
+        const QColor green1(76, 217, 100);
+        for (const char* name : {"TEXT_TOP_TITLE", "TEXT_NOTE"})
+            QVERIFY2(testing::pixelsNear(chrome, app.driver.rect(name), scale, green1, 40) > 20,
+                     name);
+        QVERIFY(testing::pixelsNear(chrome, app.driver.rect("BUT_GO"), scale, Qt::white, 20) > 20);
+
+        tov::ConfirmationDialogOptions confirm{
+            .caption = "Would you like to leave the app and open this page in your browser?"};
+        our.tovwidgets->addConfirmationDialog(confirm);
         app.wait(1000);
-        const QString dialog = app.driver.screenshot(QString("confirm@%1x.png").arg(scale), scale);
-        QVERIFY(!dialog.isEmpty());
+        // The veil darkens the screen; the panel is white with its message in green1.
+        const QImage dialog(app.driver.screenshot(QString("confirm@%1x.png").arg(scale), scale));
+        const QRectF panel = app.driver.rect(confirm.name);
+        QVERIFY(dialog.pixelColor((QPointF(5, 470) * scale).toPoint()).lightness() <
+                chrome.pixelColor((QPointF(5, 470) * scale).toPoint()).lightness());
+        QVERIFY(testing::allNear(dialog,
+                                 QRectF(panel.left() + 4, panel.top() + 4, panel.width() - 8, 20),
+                                 scale, Qt::white, 2));
+        QVERIFY(testing::pixelsNear(dialog, panel, scale, green1, 40) > 50);
     }
 
     // ---- builders -------------------------------------------------------------------------

@@ -21,7 +21,8 @@ namespace {
 
 const QString apiPrefix = QStringLiteral("/tov/api/");
 const QString controlPrefix = QStringLiteral("/_directory/");
-const QStringList faultKinds = {"error", "500", "notjson", "truncated", "delay", "drop"};
+const QStringList faultKinds = {"error", "500",       "notjson", "null",
+                                "true",  "truncated", "delay",   "drop"};
 constexpr int maxReps = 100000;
 
 const char* methodName(QHttpServerRequest::Method method) {
@@ -118,6 +119,8 @@ bool DirectoryServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
         send(responder, error(QStringLiteral("simulated server error"), 500));
     } else if (fault->kind == u"notjson") {
         send(responder, {200, "application/json", "this is not json"});
+    } else if (fault->kind == u"null" || fault->kind == u"true") {
+        send(responder, {200, "application/json", fault->kind.toUtf8()});
     } else if (fault->kind == u"truncated") {
         send(responder, {real.status, real.contentType, real.body.left(real.body.size() / 2)});
     } else if (fault->kind == u"delay") {

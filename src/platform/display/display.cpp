@@ -1,5 +1,7 @@
 #include "display.h"
 
+#include "platform/call_in.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -16,7 +18,10 @@ namespace platform {
 // ---- DisplayObject and the drawn kinds ----------------------------------------------------------
 
 DisplayObject::DisplayObject(QGraphicsItem* parent)
-    : QGraphicsObject(parent) {}
+    : QGraphicsObject(parent) {
+    // Above whatever its group holds already, kit widgets (brought to front) included.
+    Display::toFront(this);
+}
 
 void DisplayObject::setTapHandler(std::function<void()> fn) {
     _onTap = std::move(fn);
@@ -24,6 +29,12 @@ void DisplayObject::setTapHandler(std::function<void()> fn) {
 
 void DisplayObject::moveCenterTo(const QPointF& p) {
     setPos(p - boundingRect().center() * scale());
+}
+
+bool DisplayObject::sceneEvent(QEvent* event) {
+    bool handled = true;
+    callIn("touch handler", [&] { handled = QGraphicsObject::sceneEvent(event); });
+    return handled;
 }
 
 void DisplayObject::mousePressEvent(QGraphicsSceneMouseEvent* event) {
@@ -127,10 +138,16 @@ struct Display::Tween {
     Clock::Id scheduled = 0;
 };
 
-Display::Display(Clock& clock, QString resourceFolder, QObject* parent)
+Display::Display(Clock& clock, const ContentArea& area, QString resourceFolder, QObject* parent)
     : QObject(parent)
     , _clock(clock)
-    , _resources(std::move(resourceFolder)) {
+    , _resources(std::move(resourceFolder))
+    , _alignment(area.alignment)
+    , _audioFrequency(area.audioFrequency)
+    , _suffixes(area.imageSuffixes)
+    , _antialias(area.antialias) {
+    Width = area.size.width();
+    Height = area.size.height();
     _scene.setSceneRect(contentRect());
     _scene.setBackgroundBrush(Qt::black);
     for (int i = 0; i < 6; ++i) {
@@ -174,6 +191,7 @@ QGraphicsProxyWidget* Display::newTextBox(QGraphicsItem* parent, const QRectF& r
     auto* proxy = new QGraphicsProxyWidget(parent ? parent : layer(Layer::Base));
     proxy->setWidget(edit);
     proxy->setGeometry(rect);
+    toFront(proxy);
     return proxy;
 }
 
@@ -366,7 +384,7 @@ DisplayView::DisplayView(Display& display, QSize size, QWidget* parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::black);
-    setAlignment(Qt::AlignCenter);
+    setAlignment(display.alignment());
     setRenderHint(QPainter::Antialiasing, display.antialiasing());
     setRenderHint(QPainter::SmoothPixmapTransform);
     setRenderHint(QPainter::TextAntialiasing);

@@ -22,7 +22,8 @@ namespace platform {
 class Timer;
 
 // A drawable object of the display. It can be faded and moved by transitions and, when it is
-// given a tap handler, answers a tap (press and release on it) on its own.
+// given a tap handler, answers a tap (press and release on it) on its own. A new object lies
+// above everything its parent holds already.
 class DisplayObject : public QGraphicsObject {
 public:
     // An object on top of parent.
@@ -34,6 +35,8 @@ public:
     void moveCenterTo(const QPointF& p);
 
 protected:
+    // Every touch of an object passes here: a handler that fails is reported, not let out.
+    bool sceneEvent(QEvent* event) override;
     void mousePressEvent(QGraphicsSceneMouseEvent* event) override;
     void mouseReleaseEvent(QGraphicsSceneMouseEvent* event) override;
 
@@ -127,21 +130,33 @@ struct ImageSuffix {
     qreal pixelRatio = 2; // pixels of the variant per pixel of the plain file
 };
 
-// The 2D display: one scene of 320 by 480 logical points, independent of any view, so that
-// tests can render it without a window. Its top level is split into layers that keep their
-// order whatever is added later: base < scenes < main < top < dialogs < alerts.
+// The content area settings, which the platform reads at launch from the app's configuration.
+struct ContentArea {
+    QSizeF size;                               // in points
+    Qt::Alignment alignment = Qt::AlignCenter; // of the content in a larger window
+    bool antialias = false;                    // of drawn shapes; text always is
+    int audioFrequency = 0;                    // Hz
+    QList<ImageSuffix> imageSuffixes;          // image variants, tried in order
+};
+
+// The 2D display: one scene of logical points as the content area gives them, independent of
+// any view, so that tests can render it without a window. Its top level is split into layers
+// that keep their order whatever is added later: base < scenes < main < top < dialogs < alerts.
 class Display : public QObject {
 public:
-    static constexpr qreal Width = 320;
-    static constexpr qreal Height = 480;
+    // The content size in points, as the display of the run was made with it.
+    static inline qreal Width = 0;
+    static inline qreal Height = 0;
     // The display's typeface: pinned so that pictures are the same on every machine.
     static constexpr const char* FontFamily = "DejaVu Sans";
 
     enum class Layer { Base, Scenes, Main, Top, Dialogs, Alerts };
     using TransitionId = quint64;
 
-    // A display whose transitions run on clock, with images under resourceFolder.
-    explicit Display(Clock& clock, QString resourceFolder = {}, QObject* parent = nullptr);
+    // A display of a content area whose transitions run on clock, with images under
+    // resourceFolder.
+    Display(Clock& clock, const ContentArea& area, QString resourceFolder = {},
+            QObject* parent = nullptr);
     ~Display() override;
 
     // The scene that holds everything drawn.
@@ -150,8 +165,12 @@ public:
     const QGraphicsScene& scene() const { return _scene; }
     // The clock on which transitions and animations run.
     Clock& clock() const { return _clock; }
-    // The content area: (0, 0, 320, 480).
+    // The content area: (0, 0, Width, Height).
     static QRectF contentRect() { return {0, 0, Width, Height}; }
+    // How the content lies in a larger window.
+    Qt::Alignment alignment() const { return _alignment; }
+    // The audio playback frequency in Hz (nothing plays on the desktop).
+    int audioFrequency() const { return _audioFrequency; }
 
     // How many device pixels one point takes; 1.75 or more selects the "@2x" images.
     qreal contentScale() const { return _contentScale; }
@@ -161,7 +180,7 @@ public:
     const QString& resourceFolder() const { return _resources; }
     // Sets the folder for relative image paths.
     void setResourceFolder(const QString& folder) { _resources = folder; }
-    // The image variants, tried in order; "@2x" then "@2", each from a scale of 1.75, by default.
+    // The image variants, tried in order.
     const QList<ImageSuffix>& imageSuffixes() const { return _suffixes; }
     void setImageSuffixes(QList<ImageSuffix> suffixes) { _suffixes = std::move(suffixes); }
     // Whether drawn shapes are antialiased (off by default); text always is.
@@ -194,6 +213,8 @@ public:
     QString imageFile(const QString& path) const;
     // Loads an image by the rule of imageFile(); a null image when missing or not a picture.
     QImage loadImage(const QString& path) const;
+    // Pixels per point of the file imageFile() takes (2 for a "@2x" file).
+    qreal pixelRatio(const QString& path) const { return resolve(path).second; }
     // The display's font at a size in points.
     static QFont font(qreal size, bool bold = false);
 
@@ -227,8 +248,10 @@ private:
     QGraphicsScene _scene;
     Group* _layers[6] = {};
     qreal _contentScale = 1;
-    QList<ImageSuffix> _suffixes{{"@2x", 1.75}, {"@2", 1.75}};
-    bool _antialias = false;
+    Qt::Alignment _alignment;
+    int _audioFrequency;
+    QList<ImageSuffix> _suffixes;
+    bool _antialias;
     TransitionId _nextTransition = 1;
     std::map<TransitionId, std::unique_ptr<Tween>> _tweens;
 };

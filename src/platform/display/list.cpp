@@ -34,6 +34,18 @@ qreal ListWidget::bandHeight() const {
     return band ? theme().widgetFrameSize : 0;
 }
 
+QRectF ListWidget::titleRect() const {
+    // Centred in the band; only a back button keeps its frame free (on both sides, to stay
+    // centred).
+    const Theme& t = theme();
+    const qreal margin = _shown->parentList ? t.widgetFrameSize : t.MarginX;
+    return {margin, 0, boundingRect().width() - 2 * margin, bandHeight()};
+}
+
+QString ListWidget::shownCaption() const {
+    return cutToFit(caption(), widgetFont(_o.fontSize), titleRect().width());
+}
+
 QRectF ListWidget::rowsArea() const {
     return boundingRect().adjusted(0, bandHeight(), 0, 0);
 }
@@ -126,9 +138,8 @@ void ListWidget::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     if (band > 0) {
         const QColor text = _o.textColor.value_or(t.ListItemTextColor);
         const qreal f = t.widgetFrameSize;
-        const QRectF title(f, 0, w - 2 * f, band);
-        drawCaption(p, title, cutToFit(caption(), widgetFont(_o.fontSize), title.width()),
-                    widgetFont(_o.fontSize), text, TextAlign::Center);
+        drawCaption(p, titleRect(), shownCaption(), widgetFont(_o.fontSize), text,
+                    TextAlign::Center);
         if (_shown->parentList) {
             const QPixmap back =
                 s.frame(_backPressed ? t.Frame_List_BackButtonDown : t.Frame_List_BackButton, tint);

@@ -92,6 +92,8 @@ public:
     qreal iconZoneWidth() const;
     // How far the rows are scrolled, in points.
     qreal scrollOffset() const { return _scroll; }
+    // The title as drawn (cut when it does not fit its band).
+    QString shownCaption() const override;
 
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
@@ -105,6 +107,7 @@ protected:
 private:
     qreal rowHeight() const;
     qreal bandHeight() const;
+    QRectF titleRect() const;
     QRectF rowsArea() const;
     qreal maxScroll(const RowList& list) const;
     QRectF localRowRect(int n, qreal scroll) const;

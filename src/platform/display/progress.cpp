@@ -61,18 +61,15 @@ FramedImage::FramedImage(WidgetKit& kit, const ImageOptions& o, QImage image)
 
 QSizeF FramedImage::fit(std::optional<qreal> width, std::optional<qreal> height,
                         const QSizeF&) const {
-    const QSizeF own = _image.isNull() ? QSizeF(theme().widgetFrameSize, theme().widgetFrameSize)
-                                       : QSizeF(_image.size());
+    const QSizeF own = _image.deviceIndependentSize();
     return {width.value_or(own.width()), height.value_or(own.height())};
 }
 
 void FramedImage::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     const QRectF r = boundingRect();
     drawBorder(p, r, _o.border, true);
-    if (!_image.isNull()) {
-        p->setRenderHint(QPainter::SmoothPixmapTransform);
-        p->drawImage(r, _image);
-    }
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    p->drawImage(r, _image);
     drawBorder(p, r, _o.border, false);
 }
 

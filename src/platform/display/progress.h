@@ -55,7 +55,7 @@ struct ImageOptions {
     Measure height = "auto";
     qreal scale = 1;
     QString file; // read by the display's "@2x" rule; relative paths are in the resources
-    QImage image; // used when no file is given
+    QImage image; // used when no file is given (its device pixel ratio counts)
     Border border;
     bool layout = true;
     bool newLine = false;
@@ -65,10 +65,8 @@ struct ImageOptions {
 // A framed image: the picture stretched to fill the widget exactly, with an optional border.
 class FramedImage : public Widget {
 public:
-    // A framed image of a picture; the kit makes it.
+    // A framed image of a picture; the kit makes it (never of a missing picture).
     FramedImage(WidgetKit& kit, const ImageOptions& options, QImage image);
-    // False when the file was missing or not a picture (the widget is then empty).
-    bool hasPicture() const { return !_image.isNull(); }
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:

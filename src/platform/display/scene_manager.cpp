@@ -1,5 +1,7 @@
 #include "scene_manager.h"
 
+#include "platform/call_in.h"
+
 namespace platform {
 
 SceneManager::SceneManager(Display& display)
@@ -18,6 +20,13 @@ Group* SceneManager::view(const QString& name) const {
     return it == _scenes.constEnd() ? nullptr : it->view;
 }
 
+void SceneManager::tell(const SceneHandler& handler, const SceneEvent& event) {
+    // A failing handler is reported; the change goes on, so the manager stays consistent.
+    if (!handler) return;
+    const QByteArray where = event.name.toUtf8();
+    callIn(where.constData(), [&] { handler(event); });
+}
+
 SceneEvent SceneManager::eventFor(const QString& name) const {
     return {name, view(name), name == _current ? _params : QVariantMap()};
 }
@@ -32,19 +41,19 @@ void SceneManager::gotoScene(const QString& name, const SceneTransition& transit
     if (name == _current) return;
 
     _inChange = true;
-    Scene& to = _scenes[name];
-    if (!to.view) {
-        to.view = _display.newGroup(_display.layer(Display::Layer::Scenes));
-        to.view->hide();
-        if (to.handlers.create) to.handlers.create({name, to.view, transition.params});
-    }
     const QString from = _current;
     _previous = from;
     _current = name;
     _params = transition.params;
 
-    if (!from.isEmpty())
-        if (const auto& exit = _scenes[from].handlers.exit) exit(eventFor(from));
+    // The scene left hears of the change before the new one is even made.
+    if (!from.isEmpty()) tell(_scenes[from].handlers.exit, eventFor(from));
+    Scene& to = _scenes[name];
+    if (!to.view) {
+        to.view = _display.newGroup(_display.layer(Display::Layer::Scenes));
+        to.view->hide();
+        tell(to.handlers.create, {name, to.view, transition.params});
+    }
 
     Group* toView = _scenes[name].view;
     if (toView) {
@@ -53,7 +62,7 @@ void SceneManager::gotoScene(const QString& name, const SceneTransition& transit
         toView->show();
         Display::toFront(toView);
     }
-    if (const auto& enter = _scenes[name].handlers.enter) enter(eventFor(name));
+    tell(_scenes[name].handlers.enter, eventFor(name));
 
     _changing = Change{from, name, 0};
     startTransition(from.isEmpty() ? nullptr : _scenes[from].view, _scenes[name].view, transition);
@@ -112,7 +121,7 @@ void SceneManager::endChange() {
 void SceneManager::purgeScene(const QString& name) {
     auto it = _scenes.find(name);
     if (it == _scenes.end() || !it->view || name == _current) return;
-    if (it->handlers.destroy) it->handlers.destroy({name, it->view, {}});
+    tell(it->handlers.destroy, {name, it->view, {}});
     _display.remove(std::exchange(it->view, nullptr));
 }
 

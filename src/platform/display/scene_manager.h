@@ -19,12 +19,14 @@ struct SceneEvent {
     QVariantMap params;
 };
 
+using SceneHandler = std::function<void(const SceneEvent&)>;
+
 // The handlers of a scene; any of them may be left empty.
 struct SceneHandlers {
-    std::function<void(const SceneEvent&)> create;  // once, when its view is made
-    std::function<void(const SceneEvent&)> enter;   // each time it becomes the current scene
-    std::function<void(const SceneEvent&)> exit;    // each time another scene replaces it
-    std::function<void(const SceneEvent&)> destroy; // when its view is purged
+    SceneHandler create;  // once, when its view is made
+    SceneHandler enter;   // each time it becomes the current scene
+    SceneHandler exit;    // each time another scene replaces it
+    SceneHandler destroy; // when its view is purged
 };
 
 // How a scene change looks: "slideUp", "slideLeft", "fade" or none (an immediate change).
@@ -35,8 +37,8 @@ struct SceneTransition {
 };
 
 // Named scenes, each with its own view in the display's scene layer, and the changes between
-// them. On a change the scene that is left gets its exit before the new one gets its enter;
-// with purging on, the scene left is destroyed (its view deleted) once the change has ended.
+// them. On a change the scene that is left gets its exit before the new one gets its create and
+// enter; with purging on, the scene left is destroyed (its view deleted) once the change has ended.
 class SceneManager {
 public:
     // Scenes whose views lie in the display's scene layer.
@@ -85,6 +87,7 @@ private:
         Display::TransitionId transition = 0;
     };
     SceneEvent eventFor(const QString& name) const;
+    static void tell(const SceneHandler& handler, const SceneEvent& event);
     void endChange();
     void startTransition(Group* from, Group* to, const SceneTransition& transition);
 

@@ -147,9 +147,17 @@ ProgressBar* WidgetKit::newProgressBar(const ProgressOptions& o) {
 
 FramedImage* WidgetKit::newImage(const ImageOptions& o) {
     if (!claim(o.name)) return nullptr;
-    const QImage image = o.file.isEmpty() ? o.image : _display.loadImage(o.file);
-    if (image.isNull())
-        error(QStringLiteral("%1: no picture in %2").arg(o.name, _display.imageFile(o.file)));
+    QImage image = o.image;
+    if (!o.file.isEmpty()) {
+        image = _display.loadImage(o.file);
+        // Its own size is in points: a "@2x" file keeps the size of the plain one.
+        image.setDevicePixelRatio(_display.pixelRatio(o.file));
+    }
+    if (image.isNull()) {
+        error(QStringLiteral("%1: no picture in %2; nothing made")
+                  .arg(o.name, _display.imageFile(o.file)));
+        return nullptr;
+    }
     return attach(new FramedImage(*this, o, image), o.parent);
 }
 

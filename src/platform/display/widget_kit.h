@@ -37,6 +37,9 @@
 
 namespace platform {
 
+// The screen orientations a device may turn the widgets to.
+enum class Orientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
+
 class WidgetKit {
 public:
     // A kit on a display, with the default theme and no sheets until loadTheme().
@@ -63,6 +66,13 @@ public:
     void setLogLevel(int level) { _logLevel = level; }
     // The log level.
     int logLevel() const { return _logLevel; }
+    // The orientations the widgets follow. The desktop display keeps its one (portrait)
+    // whatever the kit is told.
+    void setOrientations(QList<Orientation> orientations) {
+        _orientations = std::move(orientations);
+    }
+    // The orientations the kit was told to follow (portrait alone at first).
+    const QList<Orientation>& orientations() const { return _orientations; }
 
     // Each of these makes a widget of its kind; nullptr when the name is in use or missing.
     Window* newWindow(const WindowOptions& options);
@@ -72,7 +82,7 @@ public:
     Label* newLabel(const LabelOptions& options);
     Text* newText(const TextOptions& options);
     ProgressBar* newProgressBar(const ProgressOptions& options);
-    // A framed image; made empty (with an error line) when the file is not a picture.
+    // A framed image; nothing (and an error line) when the file is missing or not a picture.
     FramedImage* newImage(const ImageOptions& options);
     ListWidget* newList(const ListOptions& options);
     Dialog* newDialog(const DialogOptions& options);
@@ -104,6 +114,7 @@ private:
     ThemeSheets _sheets;
     QColor _themeColor = Qt::white;
     int _logLevel = 1;
+    QList<Orientation> _orientations{Orientation::Portrait};
     QHash<QString, QPointer<Widget>> _widgets;
 };
 

@@ -16,11 +16,14 @@ const QString watchTag = "cities";
 const QString otherGroup = "#";
 constexpr int arrowIcon = 6;
 
-// The group of a city name: its first letter folded to "A"-"Z" (case and accents dropped),
-// or "#" when it begins with anything else.
+// The group of a city name: its first letter folded to one of "A"-"Z" (case and accents
+// dropped), or "#" when it begins with anything else ("ß" folds to "SS", "Ĳ" to "IJ").
 QString groupOf(const QString& name) {
-    const QString first = name.left(1).normalized(QString::NormalizationForm_KD).left(1).toUpper();
-    return !first.isEmpty() && first[0] >= u'A' && first[0] <= u'Z' ? first : otherGroup;
+    QString folded;
+    for (const QChar c : name.left(1).normalized(QString::NormalizationForm_KD))
+        if (c.category() != QChar::Mark_NonSpacing) folded += c;
+    folded = folded.toUpper();
+    return folded.size() == 1 && folded[0] >= u'A' && folded[0] <= u'Z' ? folded : otherGroup;
 }
 
 } // namespace

@@ -7,7 +7,6 @@
 
 #include "platform/display/widget_kit.h"
 
-#include <QDebug>
 #include <QUrl>
 
 namespace tov {
@@ -15,22 +14,6 @@ namespace tov {
 namespace {
 
 constexpr int iconClose = 16;
-
-// Runs a callback's work from the event loop: a programming error is reported, never thrown on.
-void guarded(const char* what, const std::function<void()>& work) {
-    try {
-        work();
-    } catch (const ProgrammingError& e) {
-        qCritical().noquote() << what << "failed:" << e.message();
-    }
-}
-
-// Only http and https links go to the browser; another scheme could run script or read files.
-bool isWebLink(const QString& link) {
-    const QUrl url(link);
-    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") &&
-           !url.host().isEmpty();
-}
 
 bool isAsciiLetterOrDigit(QChar c) {
     return c.unicode() < 128 && c.isLetterOrNumber();
@@ -78,7 +61,7 @@ QString Utils::safeFileName(const QString& name) {
 }
 
 void Utils::openInBrowser(const OpenInBrowserArgs& args) {
-    if (!isWebLink(args.url)) {
+    if (!platform::isWebLink(args.url)) {
         our.tovwidgets->addConfirmationDialog(
             {.caption = "Sorry, there seems to have been an error, there was no link to "
                         "navigate to.",
@@ -151,7 +134,7 @@ void Utils::downloadFile(const DownloadFileArgs& args) {
             printToConsole("displaying response image file");
             handler = &args.onEnded;
         }
-        if (handler && *handler) guarded("download handler", [&] { (*handler)(e); });
+        if (handler && *handler) (*handler)(e);
     };
     our.native.downloadFile(args.url, safeFileName(args.filename), report);
 }
@@ -189,13 +172,12 @@ void Utils::createWebView(const WebViewArgs& args) {
                  our.webViewObj->remove();
                  our.webViewObj.reset();
              }
-             guarded("web view close", [&] {
-                 if (onClose)
-                     onClose();
-                 else
-                     our.tabbar->gotoDefault();
-             });
+             // Gone before the close action runs, whatever that action does.
              our.GUI->destroy("BUT_CLOSE");
+             if (onClose)
+                 onClose();
+             else
+                 our.tabbar->gotoDefault();
          }});
 }
 
@@ -204,7 +186,7 @@ void Utils::addHardwareBackKeyHandler() {
     our.native.addKeyListener([this](const platform::KeyEvent& e) {
         printToConsole(e.phase + '\t' + e.keyName);
         const bool back = e.keyName == "back";
-        if (back && e.phase == "up") guarded("back key", [this] { backKeyReleased(); });
+        if (back && e.phase == "up") backKeyReleased();
         // Both phases of the back key are handled, so the system takes no back action itself.
         return back;
     });

@@ -143,7 +143,7 @@ void Utils::bugx(const Loggable& message, BugOptions options, std::source_locati
     const QString position = frameOf(caller).msg;
 
     if (debugToFile && !_debugFile) {
-        auto file = std::make_unique<QFile>(our.fileSystem.documentsPath(debugFileName));
+        auto file = std::make_unique<QFile>(our.fileSystem.writablePath(debugFileName));
         if (!file->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             // The log is a development aid: a file that cannot be opened never stops the app.
             qWarning().noquote() << "Unable to open debug file! " + file->errorString();
@@ -199,7 +199,7 @@ void Utils::dump(const QJsonValue& table) {
 }
 
 DebugLogContents Utils::getDebugLogContents() const {
-    QFile file(our.fileSystem.documentsPath(debugFileName));
+    QFile file(our.fileSystem.readablePath(debugFileName));
     if (!file.open(QIODevice::ReadOnly)) return {std::nullopt, file.errorString()};
     return {QString::fromUtf8(file.readAll()), {}};
 }

@@ -6,7 +6,7 @@
 
 #include "platform/json.h"
 
-#include <QDebug>
+#include <QScopeGuard>
 
 namespace tov {
 
@@ -133,15 +133,12 @@ void watchForChangingValues(AppContext& our, ValueWatchArgs args) {
     const int iterations = watcher->args.maxIterations;
     auto timer =
         std::make_unique<platform::Timer>(our.clock, delay, iterations, [&our, watcher](int count) {
-            try {
-                tick(our, *watcher, count);
-            } catch (const ProgrammingError& e) {
-                qCritical().noquote()
-                    << "value watcher" << watcher->args.tag << "failed:" << e.message();
-                // A failing last tick still frees the tag.
+            // A failing last tick still frees the tag.
+            const auto freeAtTheEnd = qScopeGuard([&] {
                 if (count == watcher->args.maxIterations && isRegistered(our, *watcher))
                     freeTag(our, watcher->args.tag);
-            }
+            });
+            tick(our, *watcher, count);
         });
     watcher->timer = timer.get();
     our.changingValuesTimer[tag] = std::move(timer);

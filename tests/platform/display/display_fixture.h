@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/config.h"
 #include "platform/clock.h"
 #include "platform/display/alerts.h"
 #include "platform/display/display.h"
@@ -25,7 +26,7 @@ struct DisplayFixture {
     }
 
     platform::ManualClock clock;
-    platform::Display display{clock, platform::Folders::defaultResources()};
+    platform::Display display{clock, config::contentArea(), platform::Folders::defaultResources()};
     platform::DisplayView view;
     platform::WidgetKit kit{display};
     platform::SceneManager scenes{display};

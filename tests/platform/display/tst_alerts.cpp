@@ -1,4 +1,5 @@
 #include "display_fixture.h"
+#include "support/pixels.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -75,18 +76,27 @@ private slots:
         QTest::newRow("2x") << 2.0;
     }
 
+    // The veil greys the white screen and each button's caption is drawn green in its place.
     void screenshots() {
         QFETCH(qreal, scale);
         DisplayFixture f(scale);
         f.display.newRect(nullptr, {0, 0, 640, 960}, QColor(Qt::white));
+        auto shows = [&](const QString& name) {
+            const QImage shot(f.driver.screenshot(name.arg(scale)));
+            QVERIFY(shot.pixelColor((QPointF(5, 5) * scale).toPoint()).lightness() < 200);
+            const AlertBox* box = f.alerts.top();
+            for (int n = 1; n <= int(box->buttons().size()); ++n)
+                QVERIFY(testing::pixelsNear(shot, box->buttonRect(n), scale, QColor(76, 217, 100),
+                                            40) > 10);
+        };
         f.alerts.showAlert("Alert",
                            "Your device does not seem to be connected to the Internet. Please "
                            "connect and try again.",
                            {"OK"}, {});
-        QVERIFY(!f.driver.screenshot(QStringLiteral("alert@%1x.png").arg(scale)).isEmpty());
+        shows(QStringLiteral("alert@%1x.png"));
         f.driver.answerAlert(1);
         f.alerts.showAlert("Please Confirm", "Open this page in your browser?", {"Yes", "No"}, {});
-        QVERIFY(!f.driver.screenshot(QStringLiteral("alert-two@%1x.png").arg(scale)).isEmpty());
+        shows(QStringLiteral("alert-two@%1x.png"));
     }
 };
 

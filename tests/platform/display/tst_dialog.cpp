@@ -1,4 +1,5 @@
 #include "display_fixture.h"
+#include "support/pixels.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -148,9 +149,18 @@ private slots:
                          .color = QColor(76, 217, 100),
                          .textColor = Qt::white,
                          .fontSize = 25});
+        // The veil greys what lies under the dialog; the panel's top band is white.
+        auto shows = [&](const QString& name, const QString& dialog) {
+            const QImage shot(f.driver.screenshot(name.arg(scale)));
+            QVERIFY(shot.pixelColor((QPointF(5, 5) * scale).toPoint()).lightness() < 200);
+            const QRectF panel = f.driver.rect(dialog);
+            QVERIFY(testing::allNear(
+                shot, QRectF(panel.left() + 4, panel.top() + 4, panel.width() - 8, 20), scale,
+                Qt::white, 2));
+        };
         f.kit.newDialog(confirm("TEMP_CONFIRM"));
         f.driver.wait(Dialog::VeilFadeMs);
-        QVERIFY(!f.driver.screenshot(QStringLiteral("dialog@%1x.png").arg(scale)).isEmpty());
+        shows(QStringLiteral("dialog@%1x.png"), "TEMP_CONFIRM");
         f.driver.answerDialog("TEMP_CONFIRM", 2);
         f.kit.newDialog({.name = "WIN_CITYSTATEQUESTION",
                          .width = "70%",
@@ -161,7 +171,7 @@ private slots:
                                      {.caption = "Nevermind", .width = "auto"}},
                          .fadeInTime = 500});
         f.driver.wait(Dialog::VeilFadeMs);
-        QVERIFY(!f.driver.screenshot(QStringLiteral("dialog-three@%1x.png").arg(scale)).isEmpty());
+        shows(QStringLiteral("dialog-three@%1x.png"), "WIN_CITYSTATEQUESTION");
     }
 };
 

@@ -24,6 +24,8 @@ private slots:
         QTest::newRow("scale 1.7 still the plain file") << 1.7 << both << "pic.png";
         QTest::newRow("scale 1.75 takes @2x") << 1.75 << both << "pic@2x.png";
         QTest::newRow("scale 2 takes @2x") << 2.0 << both << "pic@2x.png";
+        QTest::newRow("scale 2 takes @2 before @2x")
+            << 2.0 << QStringList{"pic.png", "pic@2.png", "pic@2x.png"} << "pic@2.png";
         QTest::newRow("scale 2 takes @2 without @2x")
             << 2.0 << QStringList{"pic.png", "pic@2.png"} << "pic@2.png";
         QTest::newRow("scale 2 without a variant") << 2.0 << QStringList{"pic.png"} << "pic.png";
@@ -44,7 +46,7 @@ private slots:
             QVERIFY(image.save(dir.filePath(files[i])));
         }
         ManualClock clock;
-        Display display(clock, dir.path());
+        Display display(clock, config::contentArea(), dir.path());
         display.setContentScale(scale);
 
         QCOMPARE(QFileInfo(display.imageFile("pic.png")).fileName(), expected);
@@ -54,6 +56,29 @@ private slots:
         QCOMPARE(item->boundingRect().size(), QSizeF(10, 10)); // a "@2x" picture is half its pixels
     }
 
+    // The display takes its content area from the app's configuration, and from nowhere else.
+    void theContentAreaComesFromTheConfiguration() {
+        ManualClock clock;
+        const ContentArea config = config::contentArea();
+        {
+            ContentArea other = config;
+            other.size = {200, 100};
+            Display display(clock, other);
+            QCOMPARE(Display::contentRect(), QRectF(0, 0, 200, 100));
+        }
+        Display display(clock, config);
+        QCOMPARE(Display::contentRect(), QRectF(0, 0, 320, 480));
+        QCOMPARE(display.scene().sceneRect(), QRectF(0, 0, 320, 480));
+        QCOMPARE(display.alignment(), Qt::AlignHCenter | Qt::AlignVCenter);
+        QVERIFY(!display.antialiasing());
+        QCOMPARE(display.audioFrequency(), 44100);
+        QCOMPARE(display.imageSuffixes().size(), 2);
+        QCOMPARE(display.imageSuffixes()[0].suffix, QString("@2"));
+        QCOMPARE(display.imageSuffixes()[1].suffix, QString("@2x"));
+        for (const ImageSuffix& suffix : display.imageSuffixes())
+            QCOMPARE(suffix.minScale, 1.75);
+    }
+
     void imageThatIsNoPicture() {
         QTemporaryDir dir;
         QFile file(dir.filePath("broken.png"));
@@ -61,7 +86,7 @@ private slots:
         file.write("<html>not a picture</html>");
         file.close();
         ManualClock clock;
-        Display display(clock, dir.path());
+        Display display(clock, config::contentArea(), dir.path());
         QVERIFY(display.loadImage("broken.png").isNull());
         QVERIFY(!display.newImage(nullptr, "broken.png"));
         QVERIFY(!display.newImage(nullptr, "missing.png"));
@@ -160,7 +185,7 @@ private slots:
         strip.fill(Qt::blue);
         QVERIFY(strip.save(dir.filePath("strip.png")));
         ManualClock clock;
-        Display display(clock, dir.path());
+        Display display(clock, config::contentArea(), dir.path());
         auto sheet = std::make_shared<ImageSheet>(
             display, "strip.png",
             std::vector<QRectF>{{0, 0, 10, 10}, {10, 0, 10, 10}, {20, 0, 10, 10}}, QSizeF(30, 10));

@@ -1,4 +1,5 @@
 #include "display_fixture.h"
+#include "support/pixels.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -163,16 +164,28 @@ private slots:
                      .textColor = QColor(76, 217, 100),
                      .border = {.kind = Border::Kind::Shadow, .alpha = 64}});
         f.driver.tap(p.list->rowRect(5).center());
-        QVERIFY(!f.driver.screenshot(QStringLiteral("list@%1x.png").arg(scale)).isEmpty());
+        // The title drawn whole; the marked row flat in the selected-row colour.
+        QImage shot(f.driver.screenshot(QStringLiteral("list@%1x.png").arg(scale)));
+        QCOMPARE(f.driver.caption("LST"), QString("Tovrana Search Results"));
+        const QRectF marked = p.list->rowRect(5);
+        QVERIFY(testing::pixelsNear(shot, marked, scale, f.kit.theme().ListItemSelectedGradient.top,
+                                    2) > marked.width() * marked.height() * scale * scale / 2);
 
         auto letters = std::make_shared<RowList>(RowList{{row("A", 6), row("C", 6)}});
         p.list->setRows(
             std::make_shared<RowList>(RowList{{row("Calgary"), row("Charlottetown")}, letters}),
             Slide::Left);
         f.driver.wait(ListWidget::SlideMs / 2);
-        QVERIFY(!f.driver.screenshot(QStringLiteral("list-sliding@%1x.png").arg(scale)).isEmpty());
+        // Half-way, the rows leaving show on the left and the rows coming on the right.
+        shot = QImage(f.driver.screenshot(QStringLiteral("list-sliding@%1x.png").arg(scale)));
+        const QColor text(76, 217, 100);
+        QVERIFY(testing::pixelsNear(shot, QRectF(0, 120, 160, 40), scale, text, 40) > 10);
+        QVERIFY(testing::pixelsNear(shot, QRectF(160, 40, 160, 40), scale, text, 40) > 10);
         f.driver.wait(ListWidget::SlideMs);
-        QVERIFY(!f.driver.screenshot(QStringLiteral("list-sublist@%1x.png").arg(scale)).isEmpty());
+        // The sub-list's own back button is drawn in the title band.
+        shot = QImage(f.driver.screenshot(QStringLiteral("list-sublist@%1x.png").arg(scale)));
+        QVERIFY(testing::pixelsNear(shot, p.list->backButtonRect(), scale, QColor(76, 217, 100),
+                                    40) > 10);
     }
 };
 

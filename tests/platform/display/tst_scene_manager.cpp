@@ -31,11 +31,11 @@ private slots:
         QTest::addColumn<bool>("purge");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("purging") << true
-                                 << QStringList{"create a", "enter a",   "create b", "exit a",
-                                                "enter b",  "destroy a", "create a", "exit b",
+                                 << QStringList{"create a", "enter a",   "exit a", "create b",
+                                                "enter b",  "destroy a", "exit b", "create a",
                                                 "enter a",  "destroy b"};
         QTest::newRow("keeping") << false
-                                 << QStringList{"create a", "enter a", "create b", "exit a",
+                                 << QStringList{"create a", "enter a", "exit a", "create b",
                                                 "enter b",  "exit b",  "enter a"};
     }
 
@@ -109,8 +109,8 @@ private slots:
         f.scenes.gotoScene("c", {.effect = "slideLeft", .time = 500});
         QVERIFY(f.driver.waitForScene("c"));
         QCOMPARE(scenes.log,
-                 (QStringList{"create a", "enter a", "create b", "exit a", "enter b", "destroy a",
-                              "create c", "exit b", "enter c", "destroy b"}));
+                 (QStringList{"create a", "enter a", "exit a", "create b", "enter b", "destroy a",
+                              "exit b", "create c", "enter c", "destroy b"}));
     }
 
     void unknownSceneShowsAnEmptyView() {
@@ -140,11 +140,17 @@ private slots:
         QCOMPARE(f.scenes.params().value("nextScene").toString(), QString("scene.search"));
     }
 
-    void overlayFlag() {
+    // The flag is unset at first and only its setter changes it: scene changes leave it.
+    void sceneChangesLeaveTheOverlayFlag() {
         DisplayFixture f;
         QVERIFY(!f.scenes.isOverlayShown());
+        f.scenes.gotoScene("a");
         f.scenes.setOverlayShown(true);
+        f.scenes.gotoScene("b");
         QVERIFY(f.scenes.isOverlayShown());
+        f.scenes.setOverlayShown(false);
+        f.scenes.gotoScene("a");
+        QVERIFY(!f.scenes.isOverlayShown());
     }
 
     void aSceneViewLiesBelowTheMainGroup() {

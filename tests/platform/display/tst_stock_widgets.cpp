@@ -1,4 +1,5 @@
 #include "display_fixture.h"
+#include "support/pixels.h"
 
 #include "platform/display/stock_widgets.h"
 
@@ -126,7 +127,16 @@ private slots:
         stock.newPickerWheel({.top = 428 - 222, .columns = {{.labels = {"foo", "goo", "moo"}}}});
         stock.newSpinner({.left = 140, .top = 60, .width = 40, .height = 40});
         f.clock.advance(4 * Spinner::StepMs);
-        QVERIFY(!f.driver.screenshot(QStringLiteral("stock-widgets@%1x.png").arg(scale)).isEmpty());
+        // The marked tab's label is gray, the others' green.
+        const QImage shot(f.driver.screenshot(QStringLiteral("stock-widgets@%1x.png").arg(scale)));
+        auto label = [&](int tab) {
+            const QRectF r = t.bar->tabRect(tab);
+            return QRectF(r.left(), r.bottom() - 15, r.width(), 15);
+        };
+        const QColor green1(76, 217, 100), gray(142, 142, 147);
+        QVERIFY(testing::pixelsNear(shot, label(1), scale, gray, 20) > 10);
+        QCOMPARE(testing::pixelsNear(shot, label(1), scale, green1, 20), 0);
+        QVERIFY(testing::pixelsNear(shot, label(2), scale, green1, 20) > 10);
     }
 };
 

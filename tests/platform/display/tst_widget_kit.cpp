@@ -1,5 +1,8 @@
 #include "display_fixture.h"
 
+#include "platform/timer.h"
+#include "support/pixels.h"
+
 #include <QFontMetricsF>
 #include <QStandardPaths>
 #include <QtTest>
@@ -11,6 +14,9 @@ namespace {
 Measure measureOf(const QVariant& v) {
     return v.typeId() == QMetaType::QString ? Measure(v.toString()) : Measure(v.toDouble());
 }
+
+const QColor red(220, 30, 30);
+const QColor blue(30, 30, 220);
 
 int greenOf(const QImage& image, QPointF p, qreal scale) {
     return image.pixelColor((p * scale).toPoint()).green();
@@ -46,6 +52,142 @@ private slots:
         f.driver.release(liftAt);
         QCOMPARE(released, QStringList{"BUT_A"});
         QVERIFY(!f.kit.get<Button>("BUT_A")->isPressed());
+    }
+
+    // Where the event loop calls in, a handler that throws is reported and the display goes on
+    // answering touches; a repeating timer keeps ticking.
+    void aFailingHandlerLeavesTheDisplayAnswering_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("reports");
+        QTest::newRow("button press") << "press" << 1;
+        QTest::newRow("button release") << "release" << 1;
+        QTest::newRow("tap handler") << "tap" << 1;
+        QTest::newRow("list row") << "list" << 1;
+        QTest::newRow("scene create and enter") << "scene" << 2;
+        QTest::newRow("alert answer") << "alert" << 1;
+        QTest::newRow("timer ticks") << "timer" << 3;
+    }
+
+    void aFailingHandlerLeavesTheDisplayAnswering() {
+        QFETCH(QString, where);
+        QFETCH(int, reports);
+        DisplayFixture f;
+        int fails = 0;
+        auto fail = [&] {
+            ++fails;
+            throw std::runtime_error("broken handler");
+        };
+        auto failOn = [&](const auto&...) { fail(); };
+        for (int i = 0; i < reports; ++i)
+            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("failed: broken handler$"));
+
+        const QPointF spot(160, 300);
+        std::unique_ptr<Timer> timer;
+        if (where == "press" || where == "release") {
+            f.kit.newButton(
+                {.name = "BUT_BROKEN",
+                 .y = 280,
+                 .width = 200,
+                 .onPress = where == "press" ? WidgetHandler(failOn) : WidgetHandler(),
+                 .onRelease = where == "release" ? WidgetHandler(failOn) : WidgetHandler()});
+            f.driver.tap(spot);
+        } else if (where == "tap") {
+            f.display.newRect(nullptr, QRectF(0, 260, 320, 80))->setTapHandler(fail);
+            f.driver.tap(spot);
+        } else if (where == "list") {
+            ListWidget* list = f.kit.newList({.name = "LST_BROKEN",
+                                              .y = 200,
+                                              .height = 200,
+                                              .rows = {{.caption = "row"}},
+                                              .onSelect = failOn});
+            f.driver.tap(list->rowRect(1).center());
+            f.driver.wait(ListWidget::SelectDelayMs);
+        } else if (where == "scene") {
+            f.scenes.registerScene("broken", {.create = failOn, .enter = failOn});
+            f.scenes.gotoScene("broken");
+            QCOMPARE(f.scenes.currentScene(), QString("broken"));
+            QVERIFY(!f.scenes.isChanging());
+        } else if (where == "alert") {
+            f.alerts.showAlert("Broken", "", {"OK"}, failOn);
+            QVERIFY(f.driver.answerAlert(1));
+        } else if (where == "timer") {
+            timer = std::make_unique<Timer>(f.clock, 10, 3, failOn);
+            f.driver.wait(100);
+        }
+        QCOMPARE(fails, reports);
+
+        int released = 0;
+        f.kit.newButton(
+            {.name = "BUT_FINE", .y = 20, .width = 200, .onRelease = [&](const WidgetEvent&) {
+                 ++released;
+             }});
+        QVERIFY(f.driver.tap("BUT_FINE"));
+        QCOMPARE(released, 1);
+    }
+
+    // A framed image of "auto" size takes the picture's size in points; a missing picture or a
+    // file that is not one makes nothing and leaves the name free.
+    void framedImageSizeAndMissingPictures_data() {
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QSizeF>("size"); // empty: nothing is made
+        QTest::addColumn<QColor>("drawn");
+        QTest::newRow("plain file at scale 1") << 1.0 << "pic.png" << QSizeF(10, 10) << red;
+        QTest::newRow("@2x file at scale 2") << 2.0 << "pic.png" << QSizeF(10, 10) << blue;
+        QTest::newRow("missing") << 1.0 << "gone.png" << QSizeF() << QColor();
+        QTest::newRow("not a picture") << 2.0 << "page.png" << QSizeF() << QColor();
+    }
+
+    void framedImageSizeAndMissingPictures() {
+        QFETCH(qreal, scale);
+        QFETCH(QString, file);
+        QFETCH(QSizeF, size);
+        QFETCH(QColor, drawn);
+        QTemporaryDir dir;
+        for (auto [name, pixels, colour] :
+             {std::tuple{"pic.png", 10, red}, {"pic@2x.png", 20, blue}}) {
+            QImage image(pixels, pixels, QImage::Format_RGB32);
+            image.fill(colour);
+            QVERIFY(image.save(dir.filePath(name)));
+        }
+        QFile page(dir.filePath("page.png"));
+        QVERIFY(page.open(QIODevice::WriteOnly) && page.write("<html>not a picture</html>") > 0);
+        page.close();
+        DisplayFixture f(scale);
+        f.kit.setLogLevel(0);
+        FramedImage* image =
+            f.kit.newImage({.name = "IMG", .x = 100, .y = 100, .file = dir.filePath(file)});
+        if (size.isEmpty()) {
+            QVERIFY(!image);
+            QVERIFY(!f.kit.find("IMG"));
+            return;
+        }
+        QVERIFY(image);
+        QCOMPARE(image->shownSize(), size);
+        const QImage shot = f.display.render();
+        QVERIFY(testing::allNear(shot, QRectF(QPointF(100, 100), size), scale, drawn, 2));
+        QVERIFY(!testing::allNear(shot, QRectF(QPointF(100, 100), size * 1.5), scale, drawn, 2));
+    }
+
+    // A display object made after kit widgets in a group lies above them, as in an empty group.
+    void laterObjectsLieAboveKitWidgets_data() {
+        QTest::addColumn<int>("widgets");
+        QTest::newRow("an empty group") << 0;
+        QTest::newRow("after a widget") << 1;
+        QTest::newRow("after two widgets") << 2;
+    }
+    void laterObjectsLieAboveKitWidgets() {
+        QFETCH(int, widgets);
+        DisplayFixture f;
+        Group* group = f.display.newGroup();
+        for (int i = 0; i < widgets; ++i)
+            f.kit.newProgressBar({.name = "BAR" + QString::number(i),
+                                  .parent = group,
+                                  .x = 0,
+                                  .y = 0,
+                                  .width = 200});
+        f.display.newRect(group, QRectF(0, 0, 200, 20), red);
+        QVERIFY(testing::allNear(f.display.render(1), QRectF(0, 0, 200, 20), 1, red));
     }
 
     void aTakenNameMakesNothing() {
@@ -480,10 +622,16 @@ private slots:
                         .file = "images/logo-splash.png",
                         .border = {.kind = Border::Kind::Normal, .color = QColor(200, 200, 200)}});
         f.driver.press("B2"); // one button held, to show its pressed look
-        const QString path = f.driver.screenshot(QStringLiteral("widgets@%1x.png").arg(scale));
+        const QImage shot(f.driver.screenshot(QStringLiteral("widgets@%1x.png").arg(scale)));
         f.driver.release("B2");
-        QVERIFY(!path.isEmpty());
-        QCOMPARE(QImage(path).size(), QSize(qRound(320 * scale), qRound(480 * scale)));
+        QCOMPARE(shot.size(), QSize(qRound(320 * scale), qRound(480 * scale)));
+        // Green buttons with white captions; the held one no longer in its plain green.
+        const int plain = testing::pixelsNear(shot, f.driver.rect("B3"), scale, green1, 4);
+        QVERIFY(plain > 100);
+        QVERIFY(testing::pixelsNear(shot, f.driver.rect("B3"), scale, Qt::white, 30) > 20);
+        QVERIFY(testing::pixelsNear(shot, f.driver.rect("B2"), scale, green1, 4) < plain / 2);
+        QVERIFY(testing::pixelsNear(shot, f.driver.rect("SEARCH_BUTTON"), scale, Qt::white, 30) >
+                100);
     }
 
     // A theme that draws window frames and a dark offset shadow, for a look at those paths.
@@ -523,7 +671,13 @@ private slots:
                          .buttons = {{"Yes", 15}, {"No", 16}},
                          .fadeInTime = 0});
         f.driver.wait(Dialog::VeilFadeMs);
-        QVERIFY(!f.driver.screenshot(QStringLiteral("window-framed@%1x.png").arg(scale)).isEmpty());
+        // The offset shadow darkens the veiled background beside the dialog's lower right edge.
+        const QImage shot(f.driver.screenshot(QStringLiteral("window-framed@%1x.png").arg(scale)));
+        const QRectF window = f.driver.rect("DLG");
+        const QPointF beside(window.right() + 5, window.bottom() + 5);
+        const QPointF away(5, window.bottom() + 5);
+        QVERIFY(shot.pixelColor((beside * scale).toPoint()).lightness() <
+                shot.pixelColor((away * scale).toPoint()).lightness() - 10);
     }
 
     void framedThemeScreenshots_data() { screenshots_data(); }

@@ -21,8 +21,7 @@ std::optional<QJsonValue> UrlData::cacheGet(const QString& name, CacheGetOptions
     TOV_REQUIRE(!name.isEmpty(), "Need the name of a cached file (without the .cache part)");
 
     const QString file = name + cacheSuffix;
-    const QString path = our.fileSystem.documentsPath(file);
-    const qint64 modified = platform::Folders::fileTime(path);
+    const qint64 modified = platform::Folders::fileTime(our.fileSystem.readablePath(file));
     if (modified < 0) {
         our.utils->bugx("cache file didn't exist for " + file, {.level = 2});
         return std::nullopt;
@@ -80,7 +79,7 @@ std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name,
         our.utils->bugx("caching '" + name + "' not allowed, it matched a forbidden pattern");
         return std::nullopt;
     }
-    const QString path = our.fileSystem.documentsPath(name + cacheSuffix);
+    const QString path = our.fileSystem.writablePath(name + cacheSuffix);
     our.utils->bugx("in URLDATA.cache, path is: " + path, {.level = 2});
 
     // Written aside and renamed over the old copy, so a store broken off leaves the old one.
@@ -123,7 +122,7 @@ std::optional<QByteArray> UrlData::loadJSONFile(const QString& fileName,
     const QString base = folder.value_or(our.fileSystem.documents());
     TOV_REQUIRE(!base.isEmpty(), "path not found for filename: " + fileName);
 
-    QString tried = base + '/' + fileName;
+    QString tried = folder ? base + '/' + fileName : our.fileSystem.readablePath(fileName);
     QFile file(tried);
     if (file.open(QIODevice::ReadOnly)) return file.readAll();
 

@@ -11,6 +11,13 @@
 
 namespace tov {
 
+namespace {
+// A value as the debug log shows it: a text as itself, anything else as JSON.
+QString asText(const QJsonValue& value) {
+    return value.isString() ? value.toString() : QString::fromUtf8(platform::jsonEncode(value));
+}
+} // namespace
+
 UrlData::UrlData(AppContext& our, const UrlDataOptions& options)
     : our(our) {
     our.utils->bugx("URLDATA object created");
@@ -71,6 +78,11 @@ bool UrlData::changesThePath(const ParsedPath& parsed) {
         if (decoded == "." || decoded == "..") return true;
     }
     return false;
+}
+
+bool UrlData::isStorable(const QJsonValue& answer) {
+    // `null` and a bare truth value cannot be stored, so they are no answer at all.
+    return !answer.isNull() && !answer.isBool();
 }
 
 UrlDataEvent UrlData::runProcessor(const UrlDataProcessor& processor, UrlDataEvent event) {
@@ -137,11 +149,7 @@ bool UrlData::jsonFromUrl(const QString& url, UrlDataProcessor processor,
                                parsed = std::move(parsed)](const platform::HttpCompletion& done) {
         if (alive.expired()) return;
         if (done.isError) our.utils->bugx("ERROR NETWORK ERROR requesting " + url);
-        try {
-            gotUrlCallback(done, processor, parsed);
-        } catch (const ProgrammingError& e) {
-            qCritical().noquote() << "request handling failed:" << e.message();
-        }
+        gotUrlCallback(done, processor, parsed);
     });
     return true;
 }
@@ -170,7 +178,7 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
 
     std::optional<QJsonValue> errorValue;
     bool failed = false;
-    if (!answer) {
+    if (!answer || !isStorable(*answer)) {
         our.utils->bugx("event error NO DATA getting " + requested);
         failed = true;
     } else {
@@ -178,7 +186,7 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
         if (!error.isUndefined() && !error.isNull() && error != QJsonValue(false)) {
             errorValue = error;
             our.utils->bugx("event error error code getting url " + requested +
-                            ", error: " + platform::jsonEncode(error));
+                            ", error: " + asText(error));
             failed = true;
         } else if (completion.status < 200 || completion.status > 299) {
             // An answer with a failing HTTP status is never stored over a good copy.
@@ -201,7 +209,7 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
     }
 
     UrlDataEvent error = event("error");
-    error.data = answer;
+    if (answer && isStorable(*answer)) error.data = answer;
     dispatch(error);
 
     const std::optional<QJsonValue> copy = cacheGet(flatten(requested), {.force = true});

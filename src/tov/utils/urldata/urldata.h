@@ -159,6 +159,7 @@ private:
                            const QString& fallbackPath) const;
     // Whether a template value is "." or ".." (escaped or not), which would change the path.
     static bool changesThePath(const ParsedPath& parsed);
+    static bool isStorable(const QJsonValue& answer);
     UrlDataEvent runProcessor(const UrlDataProcessor& processor, UrlDataEvent event);
     void dispatch(const UrlDataEvent& event);
 
