@@ -1,6 +1,7 @@
 #include "search.h"
 
 #include "big_button.h"
+#include "dialogs.h"
 
 #include "tov/app_context.h"
 #include "tov/utils/watchers.h"
@@ -14,8 +15,6 @@ const QString chooseLocation = "BUTT_CHOOSE_LOC";
 const QString searchButton = "SEARCH_BUTTON";
 const QString searchTag = "search";
 const QString locationTag = "location";
-constexpr int dialogIcon = 14;
-constexpr int okIcon = 15;
 // The wait for automatic location: 80 checks, 100 ms apart, counted on this screen only.
 constexpr int locationDelayMs = 100;
 constexpr int locationChecks = 80;
@@ -210,9 +209,12 @@ void Search::locationTimedOut() {
     // The last check found the location: the wait has succeeded.
     if (our.cancelWatchForChangingValues[locationTag]) return;
     our.tov->autoLocationFailed(true);
-    oneButtonDialog("WIN_NOAUTOLOC", "65%", 500, "Please Choose a Location",
-                    "Sorry, we couldn't automatically find your location.", "Choose Location",
-                    [this] { gotoScene("scene.list.countries"); });
+    newOneButtonDialog(our, {.name = "WIN_NOAUTOLOC",
+                             .width = "65%",
+                             .title = "Please Choose a Location",
+                             .text = "Sorry, we couldn't automatically find your location.",
+                             .button = "Choose Location",
+                             .onRelease = [this] { gotoScene("scene.list.countries"); }});
     showLocationButtons();
 }
 
@@ -240,14 +242,23 @@ void Search::notReady(const tov::SearchArgs& args) {
             ok = nullptr;
         }
     }
-    oneButtonDialog("WIN_SEARCHNOTREADY", "65%", 500, "", text, "OK", std::move(ok));
+    newOneButtonDialog(our, {.name = "WIN_SEARCHNOTREADY",
+                             .width = "65%",
+                             .text = text,
+                             .button = "OK",
+                             .onRelease = std::move(ok)});
 }
 
 void Search::welcome() {
-    oneButtonDialog("WIN_PLEASECHOOSECOMPANY", "90%", 1000, "Welcome :)",
-                    "Thanks for trying the Tovrana App!  We're excited to help you find a direct "
-                    "sales rep.  Please choose a company to get started.",
-                    "Choose a Company", [this] { gotoScene("scene.list.companies"); });
+    newOneButtonDialog(our, {.name = "WIN_PLEASECHOOSECOMPANY",
+                             .width = "90%",
+                             .fadeInTime = 1000,
+                             .title = "Welcome :)",
+                             .text = "Thanks for trying the Tovrana App!  We're excited to help "
+                                     "you find a direct sales rep.  Please choose a company to "
+                                     "get started.",
+                             .button = "Choose a Company",
+                             .onRelease = [this] { gotoScene("scene.list.companies"); }});
 }
 
 void Search::askForCity() {
@@ -267,23 +278,6 @@ void Search::askForCity() {
                             if (e.button == 1) gotoScene("scene.list.cities");
                             if (e.button == 2) gotoScene("scene.list.states");
                         }});
-}
-
-void Search::oneButtonDialog(const QString& name, platform::Measure width, int fadeInTime,
-                             const QString& title, const QString& text, const QString& button,
-                             std::function<void()> onRelease) {
-    our.GUI->newDialog(
-        {.name = name,
-         .width = width,
-         .scale = qreal(our.GUIScale),
-         .title = title,
-         .icon = dialogIcon,
-         .caption = text,
-         .buttons = {{.caption = button, .icon = okIcon}},
-         .fadeInTime = fadeInTime,
-         .onRelease = [onRelease = std::move(onRelease)](const platform::WidgetEvent&) {
-             if (onRelease) onRelease();
-         }});
 }
 
 void Search::gotoScene(const QString& scene) {

@@ -56,9 +56,6 @@ private:
     void welcome();
     void askForCity();
     void notReady(const tov::SearchArgs& args);
-    void oneButtonDialog(const QString& name, platform::Measure width, int fadeInTime,
-                         const QString& title, const QString& text, const QString& button,
-                         std::function<void()> onRelease);
     void gotoScene(const QString& scene);
 
     // Every widget the screen made itself, in creation order; never emptied.

@@ -1,5 +1,6 @@
 #include "search_results.h"
 
+#include "dialogs.h"
 #include "rep_record.h"
 
 #include "tov/app_context.h"
@@ -13,8 +14,6 @@ const QString list = "SEARCH_RESULTS";
 const QString dialog = "WIN_ALERT2";
 const QString watchTag = "replist";
 constexpr int arrowIcon = 6;
-constexpr int dialogIcon = 14;
-constexpr int okIcon = 15;
 
 // The sections that hold only reps of the searched city.
 bool cityOnly(const tov::ListingRole& role) {
@@ -121,24 +120,23 @@ void SearchResults::build(platform::Group* view) {
 }
 
 void SearchResults::showNeedHelp() {
-    our.GUI->newDialog(
-        {.name = dialog,
-         .y = our.iconBarHeight,
-         .width = "80%",
-         .scale = qreal(our.GUIScale),
-         .title = "Need Help?",
-         .icon = dialogIcon,
-         .caption = "Sorry, we couldn't find a rep matching your search right now.  Please "
-                    "provide a bit more information and we'll locate a rep who can help you. ",
-         .buttons = {{.caption = "OK", .icon = okIcon, .width = "100%", .newLine = true}},
-         .fadeInTime = 300,
-         .alpha = 1,
-         .onRelease = [this](const platform::WidgetEvent&) {
-             our.tovwidgets->hideBackButton();
-             our.utils->openInBrowser({.url = our.const_->urls.findarep, .confirm = false});
-             our.tovwidgets->showTopTitle();
-             our.tabbar->gotoDefault();
-         }});
+    newOneButtonDialog(
+        our, {.name = dialog,
+              .width = "80%",
+              .fadeInTime = 300,
+              .title = "Need Help?",
+              .text = "Sorry, we couldn't find a rep matching your search right now.  Please "
+                      "provide a bit more information and we'll locate a rep who can help you. ",
+              .button = "OK",
+              .y = our.iconBarHeight,
+              .buttonWidth = "100%",
+              .buttonOnItsOwnRow = true,
+              .onRelease = [this] {
+                  our.tovwidgets->hideBackButton();
+                  our.utils->openInBrowser({.url = our.const_->urls.findarep, .confirm = false});
+                  our.tovwidgets->showTopTitle();
+                  our.tabbar->gotoDefault();
+              }});
 }
 
 void SearchResults::chosen(const platform::ListEvent& e) {

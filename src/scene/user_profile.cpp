@@ -1,5 +1,6 @@
 #include "user_profile.h"
 
+#include "dialogs.h"
 #include "rep_record.h"
 
 #include "tov/app_context.h"
@@ -15,8 +16,6 @@ const QString image = "IMAGE_PROFILE";
 const QString window = "WINDOW_PROFILE_INFO";
 const QString failureDialog = "WIN_ALERT1";
 const QString fallbackPicture = "images/logo-splash.png";
-constexpr int dialogIcon = 14;
-constexpr int okIcon = 15;
 
 // A picture path that can only name a file under the site root: no scheme or host, no
 // leading "/" (which "//" would turn into another host), no "\" and no "..".
@@ -175,15 +174,8 @@ void UserProfile::call() {
 }
 
 void UserProfile::showFailure(const QString& message) {
-    our.GUI->newDialog({.name = failureDialog,
-                        .width = "70%",
-                        .scale = qreal(our.GUIScale),
-                        .title = "",
-                        .icon = dialogIcon,
-                        .caption = message,
-                        .buttons = {{.caption = "Yes", .icon = okIcon}},
-                        .fadeInTime = 500,
-                        .onRelease = [](const platform::WidgetEvent&) {}});
+    newOneButtonDialog(our,
+                       {.name = failureDialog, .width = "70%", .text = message, .button = "Yes"});
 }
 
 void UserProfile::exit(const platform::SceneEvent&) {
