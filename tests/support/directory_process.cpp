@@ -7,6 +7,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTimer>
 #include <QUrl>
 
@@ -47,8 +48,18 @@ void DirectoryProcess::stop() {
     port_ = 0;
 }
 
+bool DirectoryProcess::startTls(const TestAuthority::Server& server, QStringList extraArgs) {
+    const bool started = start(QStringList{QStringLiteral("--tls-cert"), server.certificateFile,
+                                           QStringLiteral("--tls-key"), server.keyFile} +
+                               extraArgs);
+    const QList<QSslCertificate> read = QSslCertificate::fromPath(server.certificateFile);
+    pinned_ = read.value(0);
+    return started && !pinned_.isNull();
+}
+
 bool DirectoryProcess::start(QStringList extraArgs) {
     stop();
+    pinned_.clear();
     key_ = optionValue(extraArgs, QStringLiteral("key"), demoKey);
     user_ = optionValue(extraArgs, QStringLiteral("user"), defaultUser);
 
@@ -83,7 +94,9 @@ bool DirectoryProcess::start(QStringList extraArgs) {
 }
 
 QString DirectoryProcess::siteRoot() const {
-    return QStringLiteral("http://127.0.0.1:%1").arg(port_);
+    return QStringLiteral("%1://127.0.0.1:%2")
+        .arg(pinned_.isNull() ? QStringLiteral("http") : QStringLiteral("https"))
+        .arg(port_);
 }
 
 QString DirectoryProcess::apiBase() const {
@@ -96,6 +109,11 @@ std::optional<QByteArray> DirectoryProcess::control(const QString& command, cons
     if (!query.isEmpty()) url.setQuery(query, QUrl::StrictMode);
 
     QNetworkReply* reply = network_.get(QNetworkRequest(url));
+    // Only the test's own calls take the pinned certificate; the app is given no such leave.
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [this, reply] {
+        if (!pinned_.isNull() && reply->sslConfiguration().peerCertificate() == pinned_)
+            reply->ignoreSslErrors();
+    });
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(5000, &loop, &QEventLoop::quit);

@@ -3,10 +3,13 @@
 // Runs the real tovrana-directory on a free loopback port for the length of a test and drives
 // its control endpoints. Control calls block until the server answers (5 s at most).
 
+#include "test_authority.h"
+
 #include <QByteArray>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QProcess>
+#include <QSslCertificate>
 #include <QString>
 #include <QStringList>
 
@@ -26,9 +29,12 @@ public:
     // Starts (or restarts) the server with --port 0 plus extraArgs, e.g. {"--key", "k"}.
     // Returns once the server has printed its port, false if it did not within 10 s.
     bool start(QStringList extraArgs = {});
+    // Starts it serving HTTPS with the server's certificate and key. The control calls take
+    // that very certificate (whatever its names and dates) and no other.
+    bool startTls(const TestAuthority::Server& server, QStringList extraArgs = {});
 
     quint16 port() const { return port_; }
-    QString apiBase() const;  // "http://127.0.0.1:PORT/tov/api/"
+    QString apiBase() const;  // "http://127.0.0.1:PORT/tov/api/" (https when serving TLS)
     QString siteRoot() const; // "http://127.0.0.1:PORT"
     QString key() const { return key_; }
     QString user() const { return user_; }
@@ -50,6 +56,7 @@ private:
 
     QProcess process_;
     QNetworkAccessManager network_;
+    QSslCertificate pinned_; // the certificate the server shows; null: plain HTTP
     quint16 port_ = 0;
     QString key_ = demoKey;
     QString user_ = defaultUser;

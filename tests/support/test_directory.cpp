@@ -2,6 +2,7 @@
 // and the site pages.
 
 #include "directory_process.h"
+#include "test_authority.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -79,6 +80,8 @@ private slots:
     void signature();
     void commandLine_data();
     void commandLine();
+    void tlsOptionsWithoutACertificateAndItsKey_data();
+    void tlsOptionsWithoutACertificateAndItsKey();
     void stderrLogHasNoQuery();
     void requestLog();
     void faults_data();
@@ -492,6 +495,44 @@ void TestDirectory::commandLine() {
         QCOMPARE(answer.size(), 3);
     else
         QCOMPARE(answer, QJsonObject({{"error", "invalid signature"}}));
+}
+
+void TestDirectory::tlsOptionsWithoutACertificateAndItsKey_data() {
+    QTest::addColumn<QString>("certificate"); // the file given: "server", "key" or "" (none)
+    QTest::addColumn<QString>("key");
+    QTest::newRow("no key") << "server"
+                            << "";
+    QTest::newRow("no certificate") << ""
+                                    << "key";
+    QTest::newRow("the key as the certificate") << "key"
+                                                << "key";
+    QTest::newRow("the certificate as the key") << "server"
+                                                << "server";
+}
+
+// HTTPS needs a PEM certificate and its key (the tests of the app serve them); anything else
+// ends the server with one line.
+void TestDirectory::tlsOptionsWithoutACertificateAndItsKey() {
+    QFETCH(QString, certificate);
+    QFETCH(QString, key);
+    TestAuthority authority;
+    const auto server = authority.issue();
+    QVERIFY2(server, qPrintable(authority.error()));
+    const auto file = [&](const QString& which) {
+        return which == u"server" ? server->certificateFile : server->keyFile;
+    };
+    QStringList args{"--port", "0"};
+    if (!certificate.isEmpty()) args << "--tls-cert" << file(certificate);
+    if (!key.isEmpty()) args << "--tls-key" << file(key);
+
+    QProcess process;
+    process.start(QStringLiteral(TOVRANA_DIRECTORY_BIN), args);
+    QVERIFY(process.waitForFinished(10000));
+    QCOMPARE(process.exitCode(), 2);
+    // The last line: Qt may say where it keeps its runtime files first.
+    const QByteArray line = process.readAllStandardError().trimmed().split('\n').last();
+    QVERIFY2(line.startsWith("tovrana-directory: --tls-cert"), line.constData());
+    QCOMPARE(process.readAllStandardOutput(), QByteArray());
 }
 
 void TestDirectory::stderrLogHasNoQuery() {

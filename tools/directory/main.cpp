@@ -3,10 +3,34 @@
 #include "directory_server.h"
 
 #include <QCommandLineParser>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHostAddress>
+#include <QSslCertificate>
+#include <QSslKey>
 
 #include <cstdio>
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile file(path);
+    return !path.isEmpty() && file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Serves HTTPS with the PEM certificate and key in the two files (an RSA or EC key); false
+// when either cannot be read.
+bool setUpTls(DirectoryServer& server, const QString& certificateFile, const QString& keyFile) {
+    const QSslCertificate certificate(readAll(certificateFile), QSsl::Pem);
+    const QByteArray keyText = readAll(keyFile);
+    QSslKey key(keyText, QSsl::Rsa);
+    if (key.isNull()) key = QSslKey(keyText, QSsl::Ec);
+    if (certificate.isNull() || key.isNull()) return false;
+    server.sslSetup(certificate, key);
+    return true;
+}
+
+} // namespace
 
 int main(int argc, char* argv[]) {
     // Pictures are drawn with fonts, which needs a GUI application but never a display.
@@ -23,7 +47,10 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption keyOption("key", "API key that signs requests.", "KEY",
                                        "tovranademo0000000000000000000000000000k");
     const QCommandLineOption repsOption("reps", "Reps returned by a search.", "N", "12");
-    parser.addOptions({portOption, userOption, keyOption, repsOption});
+    const QCommandLineOption tlsCertOption(
+        "tls-cert", "Serve HTTPS with this PEM certificate (needs --tls-key).", "FILE");
+    const QCommandLineOption tlsKeyOption("tls-key", "The PEM private key of --tls-cert.", "FILE");
+    parser.addOptions({portOption, userOption, keyOption, repsOption, tlsCertOption, tlsKeyOption});
     parser.process(app);
 
     bool portOk = false;
@@ -36,12 +63,19 @@ int main(int argc, char* argv[]) {
     }
 
     DirectoryServer server({parser.value(userOption), parser.value(keyOption), reps});
+    const bool tls = parser.isSet(tlsCertOption) || parser.isSet(tlsKeyOption);
+    if (tls && !setUpTls(server, parser.value(tlsCertOption), parser.value(tlsKeyOption))) {
+        std::fputs("tovrana-directory: --tls-cert and --tls-key must name a readable PEM "
+                   "certificate and its key\n",
+                   stderr);
+        return 2;
+    }
     const quint16 bound = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
     if (bound == 0) {
         std::fprintf(stderr, "tovrana-directory: cannot listen on 127.0.0.1:%u\n", port);
         return 1;
     }
-    // Callers read the port from this one line.
+    // Callers read the port from this one line, whichever the scheme.
     std::printf("listening on 127.0.0.1:%u\n", unsigned(bound));
     std::fflush(stdout);
     return app.exec();
