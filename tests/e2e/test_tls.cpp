@@ -79,6 +79,7 @@ class TestTls : public QObject {
     Q_OBJECT
 
     TestAuthority authority;
+    TestAuthority another; // whose certificates the directory never shows
     DirectoryProcess directory;
 
     // Serves HTTPS with a certificate of the test's authority for the names given.
@@ -89,7 +90,10 @@ class TestTls : public QObject {
     }
 
 private slots:
-    void initTestCase() { QVERIFY2(authority.isValid(), qPrintable(authority.error())); }
+    void initTestCase() {
+        QVERIFY2(authority.isValid(), qPrintable(authority.error()));
+        QVERIFY2(another.isValid(), qPrintable(another.error()));
+    }
 
     // This process's system trust lacks the test's authority: the request fails with no
     // answer, and the copy stored before is served, unchanged on disk.
@@ -152,8 +156,9 @@ private slots:
     // takes the directory's answers only from a certificate that store vouches for, for the
     // address it asked and still valid. A refused run keeps its stored copy byte for byte.
     void theExecutableTrustsWhatTheSystemStoreTrusts_data() {
-        QTest::addColumn<QString>(
-            "store"); // "": the system's; "own", "another": a store of its own
+        // The store: "" the system's; "own" or "another" a store of its own, of the test's
+        // authority or of another one.
+        QTest::addColumn<QString>("store");
         QTest::addColumn<QStringList>("names");
         QTest::addColumn<int>("days");
         QTest::addColumn<bool>("accepted");
@@ -171,7 +176,6 @@ private slots:
         QFETCH(int, days);
         QFETCH(bool, accepted);
         QVERIFY(serve(names, days));
-        TestAuthority another;
         std::optional<QString> folder;
         if (!store.isEmpty()) {
             folder = (store == "own" ? authority : another).trustStore();
