@@ -4,6 +4,7 @@
 // test's own binary, run again as a child that writes without end.
 #include "app_run.h"
 #include "support/app_fixture.h"
+#include "support/read_only_folder.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>
@@ -71,50 +72,6 @@ QStringList requestedPaths(DirectoryProcess& directory) {
     paths.sort();
     return paths;
 }
-
-// The documents folder made read-only for the length of a test: its mode for a user, and the
-// immutable flag where the test runs as root (whom no mode stops).
-class ReadOnlyFolder {
-public:
-    explicit ReadOnlyFolder(QString folder)
-        : _folder(std::move(folder)) {
-        setModes(false);
-        if (writable()) _immutable = chattr("+i");
-    }
-    ~ReadOnlyFolder() {
-        if (_immutable) chattr("-i");
-        setModes(true);
-    }
-    // True when a new file can be made in the folder.
-    bool writable() const {
-        QFile probe(_folder + "/probe");
-        const bool made = probe.open(QIODevice::WriteOnly);
-        if (made) probe.remove();
-        return made;
-    }
-
-private:
-    QStringList paths() const {
-        QStringList all{_folder};
-        for (const QString& name : QDir(_folder).entryList(QDir::Files | QDir::Hidden))
-            all << _folder + '/' + name;
-        return all;
-    }
-    void setModes(bool write) const {
-        for (const QString& path : paths()) {
-            QFile::Permissions p = QFile::ReadOwner | QFile::ReadUser;
-            if (QFileInfo(path).isDir()) p |= QFile::ExeOwner | QFile::ExeUser;
-            if (write) p |= QFile::WriteOwner | QFile::WriteUser;
-            QFile::setPermissions(path, p);
-        }
-    }
-    bool chattr(const QString& flag) const {
-        return QProcess::execute("chattr", QStringList{flag} + paths()) == 0;
-    }
-
-    QString _folder;
-    bool _immutable = false;
-};
 
 // A stored copy that names its version and is `padding` bytes long.
 QJsonObject bigCopy(int version) {
@@ -270,7 +227,7 @@ private slots:
     void aReadOnlyDocumentsFolderLosesNothing() {
         QFETCH(QString, kind);
         if (!kind.isEmpty()) QVERIFY(directory.fault("", kind));
-        const ReadOnlyFolder readOnly(documents);
+        const testing::ReadOnlyFolder readOnly(documents);
         if (readOnly.writable()) QSKIP("the documents folder cannot be made read-only here");
         checkRunLosesNothing(stored);
     }

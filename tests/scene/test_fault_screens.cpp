@@ -3,6 +3,8 @@
 // or waits, and what was stored before stays byte for byte.
 #include "results_steps.h"
 
+#include "support/read_only_folder.h"
+
 #include "platform/desktop_native.h"
 
 #include <QImageReader>
@@ -134,18 +136,22 @@ private slots:
     void init() { QVERIFY(testing::freshDirectory(directory)); }
 
     void screensShowTheStoredCopiesOrTheBuiltInTables_data() {
-        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("kind"); // empty: good answers
         QTest::addColumn<Stored>("stored");
+        QTest::addColumn<bool>("readOnly"); // the documents folder
         for (const char* kind : {"error", "500", "notjson", "null", "truncated", "cut", "drop"})
-            QTest::newRow(kind) << QString(kind) << Stored::Answers;
-        QTest::newRow("error, nothing stored") << "error" << Stored::Nothing;
-        QTest::newRow("cut, nothing stored") << "cut" << Stored::Nothing;
-        QTest::newRow("500, broken copies") << "500" << Stored::Garbage;
-        QTest::newRow("drop, broken copies") << "drop" << Stored::Garbage;
+            QTest::newRow(kind) << QString(kind) << Stored::Answers << false;
+        QTest::newRow("error, nothing stored") << "error" << Stored::Nothing << false;
+        QTest::newRow("cut, nothing stored") << "cut" << Stored::Nothing << false;
+        QTest::newRow("500, broken copies") << "500" << Stored::Garbage << false;
+        QTest::newRow("drop, broken copies") << "drop" << Stored::Garbage << false;
+        QTest::newRow("good answers, read-only") << QString() << Stored::Answers << true;
+        QTest::newRow("error, read-only") << "error" << Stored::Answers << true;
     }
     void screensShowTheStoredCopiesOrTheBuiltInTables() {
         QFETCH(QString, kind);
         QFETCH(Stored, stored);
+        QFETCH(bool, readOnly);
         QTemporaryDir dir;
         const QString documents = dir.filePath("docs");
         if (stored == Stored::Nothing) QVERIFY(directory.fault("", "error"));
@@ -161,7 +167,11 @@ private slots:
         }
         QCOMPARE(companies.isEmpty() || reps.isEmpty(), stored != Stored::Answers);
 
-        QVERIFY(directory.reset() && directory.fault("", kind));
+        QVERIFY(directory.reset());
+        if (!kind.isEmpty()) QVERIFY(directory.fault("", kind));
+        std::optional<testing::ReadOnlyFolder> locked;
+        if (readOnly) locked.emplace(documents);
+        if (locked && locked->writable()) QSKIP("the documents folder cannot be made read-only");
         testing::DisplayApp app(testing::liveSettings(directory), documents);
         Ends companyEnds(app.our(), "companies");
         Ends searchEnds(app.our(), searchPath);
@@ -174,7 +184,7 @@ private slots:
         if (stored == Stored::Answers) shown.sort();
         QCOMPARE(shown, expected);
 
-        // The stored reps, or the bar that waits without end.
+        // The reps of the answer or the stored copy, or the bar that waits without end.
         QCOMPARE(resultsShown(app), phoenixUids(reps));
         QCOMPARE(bool(app.our().get("LOADING_BAR")), stored != Stored::Answers);
         QVERIFY(!app.our().get("WIN_ALERT2"));
