@@ -6,7 +6,6 @@
 #include "support/app_fixture.h"
 #include "support/read_only_folder.h"
 
-#include <QDirIterator>
 #include <QGuiApplication>
 #include <QImage>
 #include <QJsonArray>
@@ -14,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include <csignal>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -295,12 +293,11 @@ private slots:
     }
 };
 
+// Run with "--write-without-end FOLDER", the binary is the child that stores without end.
 int main(int argc, char* argv[]) {
-    if (argc == 3 && qstrcmp(argv[1], writerMode) == 0) {
-        QGuiApplication app(argc, argv);
-        return writeWithoutEnd(QString::fromLocal8Bit(argv[2]));
-    }
     QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], writerMode) == 0)
+        return writeWithoutEnd(QString::fromLocal8Bit(argv[2]));
     TestFaults test;
     return QTest::qExec(&test, argc, argv);
 }
