@@ -18,10 +18,12 @@ const QString failureDialog = "WIN_ALERT1";
 const QString fallbackPicture = "images/logo-splash.png";
 
 // A picture path that can only name a file under the site root: no scheme or host, no
-// leading "/" (which "//" would turn into another host), no "\" and no "..".
+// leading "/" (which "//" would turn into another host), no "\" and no "..", escaped or not
+// (an address's escaped dots are resolved as dots before it is sent).
 bool staysOnSite(const QString& path) {
-    return !path.isEmpty() && !path.startsWith('/') && !path.contains('\\') &&
-           !path.contains("..") && QUrl(path).scheme().isEmpty();
+    const QString plain = QUrl::fromPercentEncoding(path.toUtf8());
+    return !path.isEmpty() && !plain.startsWith('/') && !plain.contains('\\') &&
+           !plain.contains("..") && QUrl(path).scheme().isEmpty();
 }
 
 // The rep's phone number, a text or a number; nothing when the record holds none.

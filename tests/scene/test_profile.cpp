@@ -39,21 +39,6 @@ QByteArray tallPicture() {
     return bytes;
 }
 
-// The mean difference per channel between two pictures of the same size.
-double meanDifference(const QImage& a, const QImage& b) {
-    const QImage x = a.convertToFormat(QImage::Format_RGB32);
-    const QImage y = b.convertToFormat(QImage::Format_RGB32);
-    double sum = 0;
-    for (int j = 0; j < x.height(); ++j)
-        for (int i = 0; i < x.width(); ++i) {
-            const QColor c = x.pixelColor(i, j);
-            const QColor d = y.pixelColor(i, j);
-            sum += std::abs(c.red() - d.red()) + std::abs(c.green() - d.green()) +
-                   std::abs(c.blue() - d.blue());
-        }
-    return sum / (3.0 * x.width() * x.height());
-}
-
 const platform::Dialog* dialogOf(testing::DisplayApp& app, const QString& name) {
     return app.our().GUI->get<platform::Dialog>(name);
 }
@@ -200,7 +185,8 @@ private slots:
         const QImage logo = QImage(app->folders.resourcePath("images/logo-splash.png"))
                                 .scaled(194, 194, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         QVERIFY(!logo.isNull());
-        QVERIFY(meanDifference(testing::crop(shot, QRectF(63, 40, 194, 194), 1), logo) < 12);
+        QVERIFY(testing::meanDifference(testing::crop(shot, QRectF(63, 40, 194, 194), 1), logo) <
+                12);
     }
 
     // Leaving before the picture came and choosing another rep: the late end of the first

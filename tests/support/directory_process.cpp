@@ -150,6 +150,14 @@ bool DirectoryProcess::fault(const QString& pathPrefix, const QString& kind, int
     return control(QStringLiteral("fault"), query).has_value();
 }
 
+bool DirectoryProcess::extra(const QString& pathPrefix, const QJsonObject& entries) {
+    const QByteArray json = QJsonDocument(entries).toJson(QJsonDocument::Compact);
+    return control(QStringLiteral("extra"),
+                   QStringLiteral("path=%1&json=%2")
+                       .arg(encoded(pathPrefix), encoded(QString::fromUtf8(json))))
+        .has_value();
+}
+
 bool DirectoryProcess::setRepCount(int n) {
     return control(QStringLiteral("reps"), QStringLiteral("count=%1").arg(n)).has_value();
 }

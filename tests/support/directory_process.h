@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QProcess>
 #include <QSslCertificate>
@@ -45,14 +46,19 @@ public:
     bool reset();
     // Requests whose path after /tov/api/ starts with pathPrefix get the fault `kind` (error,
     // 500, notjson, null, true, truncated, delay, drop); `ms` is the delay, `times` 0 means until
-    // reset.
+    // reset. Kind "cut" sends half the answer and closes the connection. A prefix that begins
+    // with "/" is a site path ("/files/pictures/").
     bool fault(const QString& pathPrefix, const QString& kind, int ms = 0, int times = 0);
     // Number of reps a search returns.
     bool setRepCount(int n);
+    // Adds the entries to every JSON object answer of the API paths that start with pathPrefix
+    // (escaped or not), until reset: odd companies in "companies", odd reps in "search/".
+    bool extra(const QString& pathPrefix, const QJsonObject& entries);
+    // Kills the server: every connection breaks off and nothing answers any more.
+    void stop();
 
 private:
     std::optional<QByteArray> control(const QString& command, const QString& query = {});
-    void stop();
 
     QProcess process_;
     QNetworkAccessManager network_;

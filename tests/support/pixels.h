@@ -41,4 +41,19 @@ inline QImage crop(const QImage& image, const QRectF& points, qreal scale) {
     return image.copy(QRectF(points.topLeft() * scale, points.size() * scale).toAlignedRect());
 }
 
+// The mean difference per channel (0..255) between two pictures of the same size.
+inline double meanDifference(const QImage& a, const QImage& b) {
+    const QImage x = a.convertToFormat(QImage::Format_RGB32);
+    const QImage y = b.convertToFormat(QImage::Format_RGB32);
+    double sum = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QColor c = x.pixelColor(i, j);
+            const QColor d = y.pixelColor(i, j);
+            sum += std::abs(c.red() - d.red()) + std::abs(c.green() - d.green()) +
+                   std::abs(c.blue() - d.blue());
+        }
+    return sum / (3.0 * x.width() * x.height());
+}
+
 } // namespace testing

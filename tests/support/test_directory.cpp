@@ -87,6 +87,9 @@ private slots:
     void faults_data();
     void faults();
     void faultScope();
+    void cutBreaksOffApiAndSiteAnswers_data();
+    void cutBreaksOffApiAndSiteAnswers();
+    void extrasJoinTheAnswersOfTheirPaths();
     void sitePages_data();
     void sitePages();
 
@@ -677,6 +680,51 @@ void TestDirectory::faultScope() {
     QVERIFY(dir_.reset());
     QCOMPARE(errorOf("location/country/us/state/list"), QString());
     QCOMPARE(errorOf(search), QString());
+}
+
+void TestDirectory::cutBreaksOffApiAndSiteAnswers_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QUrl>("url");
+    QTest::newRow("a search") << "search/"
+                              << api(searchPath("Beta Home & Co.", "us", "AZ"),
+                                     signedQuery(dir_.user(), dir_.key()));
+    QTest::newRow("a picture") << "/files/pictures/" << site("/files/pictures/picture-183770.jpg");
+}
+
+void TestDirectory::cutBreaksOffApiAndSiteAnswers() {
+    QFETCH(QString, prefix);
+    QFETCH(QUrl, url);
+    const Reply real = get(url);
+    QCOMPARE(real.status, 200);
+    // An API prefix never reaches the site, nor a site prefix the API.
+    QVERIFY(dir_.fault(prefix.startsWith('/') ? "" : "/", "error"));
+    QCOMPARE(get(url).body, real.body);
+
+    QVERIFY(dir_.fault(prefix, "cut"));
+    const Reply cut = get(url);
+    QVERIFY(cut.finished);
+    QCOMPARE(cut.error, QNetworkReply::RemoteHostClosedError);
+    QVERIFY(cut.body.size() < real.body.size());
+    QVERIFY(real.body.startsWith(cut.body));
+}
+
+void TestDirectory::extrasJoinTheAnswersOfTheirPaths() {
+    const QJsonObject odd{{"odd/rep", QJsonObject{{"uid", "../x"}, {"url", "javascript:1"}}}};
+    QVERIFY(dir_.extra("search/company/Beta%20Home", odd));
+    QVERIFY(dir_.extra("companies", QJsonObject{{"A/B?c%", QJsonObject{{"name", "A/B?c%"}}}}));
+
+    const QJsonObject reps = signedGet(searchPath("Beta Home & Co.", "us", "AZ")).json();
+    QCOMPARE(reps["odd/rep"], odd["odd/rep"]);
+    QCOMPARE(reps.size(), 13); // the twelve reps stay
+    // Also an answer without reps of its own.
+    QCOMPARE(signedGet(searchPath("Beta Home & Co.", "ca", "NU")).json(), odd);
+    QVERIFY(!signedGet(searchPath("Alder Crest Wellness", "us", "AZ")).json().contains("odd/rep"));
+    const QJsonObject companies = signedGet("companies").json();
+    QCOMPARE(companies["A/B?c%"].toObject()["name"].toString(), QString("A/B?c%"));
+    QVERIFY(companies.contains("Beta Home & Co."));
+
+    QVERIFY(dir_.reset());
+    QVERIFY(!signedGet("companies").json().contains("A/B?c%"));
 }
 
 void TestDirectory::sitePages_data() {

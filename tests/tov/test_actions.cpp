@@ -12,6 +12,9 @@
 
 namespace {
 
+// Stands in the composed address of a mail that is not composed.
+const QString refusedMark = "(refused)";
+
 QStringList buttonCaptions(const platform::Dialog& dialog) {
     QStringList captions;
     for (int n = 1; n <= dialog.buttonCount(); ++n)
@@ -107,9 +110,8 @@ private slots:
             {"a tab", "a@example.invalid\t"},
             {"two @", "a@b@example.invalid"}};
         for (const auto& [why, many] : refused)
-            QTest::addRow("refused: %s", why) << QString(many) << QVariant() << QVariant() << ""
-                                              << "Tovrana App Question"
-                                              << "";
+            QTest::addRow("refused: %s", why) << QString(many) << QVariant() << QVariant()
+                                              << refusedMark << QString() << QString();
     }
     void sendEmailDefaultsAndOneAddress() {
         QFETCH(QString, to);
@@ -120,8 +122,11 @@ private slots:
         QFETCH(QString, composedBody);
         testing::AppFixture f;
         tov::EmailArgs args{to, optionalText(subject), optionalText(body)};
-        QVERIFY(f.our().utils->sendEmail(args));
-        QCOMPARE(f.native.mails.size(), size_t(1));
+        // A refused address composes nothing, and the device is said to be unable.
+        const bool refused = composedTo == refusedMark;
+        QCOMPARE(f.our().utils->sendEmail(args), !refused);
+        QCOMPARE(f.native.mails.size(), size_t(refused ? 0 : 1));
+        if (refused) return;
         const platform::MailMessage& mail = f.native.mails[0];
         QCOMPARE(mail.to, composedTo);
         QCOMPARE(mail.subject, composedSubject);

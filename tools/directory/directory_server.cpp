@@ -21,8 +21,8 @@ namespace {
 
 const QString apiPrefix = QStringLiteral("/tov/api/");
 const QString controlPrefix = QStringLiteral("/_directory/");
-const QStringList faultKinds = {"error", "500",       "notjson", "null",
-                                "true",  "truncated", "delay",   "drop"};
+const QStringList faultKinds = {"error",     "500",   "notjson", "null", "true",
+                                "truncated", "delay", "drop",    "cut"};
 constexpr int maxReps = 100000;
 
 const char* methodName(QHttpServerRequest::Method method) {
@@ -52,6 +52,13 @@ const char* methodName(QHttpServerRequest::Method method) {
 
 QString decoded(const QString& escaped) {
     return QUrl::fromPercentEncoding(escaped.toUtf8());
+}
+
+// A prefix matches the escaped path or, decoded, the decoded path, so callers may give either
+// form; a prefix for a site path begins with "/" as the path does, one for an API path does not.
+bool matches(const QString& prefix, const QString& rest) {
+    if (prefix.startsWith(u'/') != rest.startsWith(u'/')) return false;
+    return rest.startsWith(prefix) || decoded(rest).startsWith(decoded(prefix));
 }
 
 QByteArray page(const QString& title) {
@@ -103,14 +110,16 @@ bool DirectoryServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
         send(responder, error(QStringLiteral("method not allowed"), 405));
         return true;
     }
-    if (!path.startsWith(apiPrefix)) {
-        send(responder, site(path));
-        return true;
-    }
+    // Site paths keep their leading "/", so faults meant for them begin with "/" too.
+    const bool isApi = path.startsWith(apiPrefix);
+    const QString rest = isApi ? path.mid(apiPrefix.size()) : path;
+    const Answer real = !isApi ? site(path) : sigError.isEmpty() ? api(rest) : error(sigError);
+    respond(std::move(responder), socket, withExtras(rest, real), takeFault(rest));
+    return true;
+}
 
-    const QString rest = path.mid(apiPrefix.size());
-    const Answer real = sigError.isEmpty() ? api(rest) : error(sigError);
-    const std::optional<Fault> fault = takeFault(rest);
+void DirectoryServer::respond(QHttpServerResponder responder, QTcpSocket* socket,
+                              const Answer& real, const std::optional<Fault>& fault) {
     if (!fault) {
         send(responder, real);
     } else if (fault->kind == u"error") {
@@ -130,9 +139,21 @@ bool DirectoryServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
         QTimer::singleShot(fault->ms, this, [held, guard = QPointer<QTcpSocket>(socket), real] {
             if (guard && guard->state() == QAbstractSocket::ConnectedState) send(*held, real);
         });
+    } else if (fault->kind == u"cut") {
+        cut(socket, real);
     }
     // "drop": no answer at all; the connection stays open until the client closes it.
-    return true;
+}
+
+// The head of the answer with its whole length announced and the first half of its body, then
+// the connection closes: the transfer breaks off in the middle.
+void DirectoryServer::cut(QTcpSocket* socket, const Answer& answer) {
+    const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) +
+                            " OK\r\nContent-Type: " + answer.contentType +
+                            "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+                            "\r\nConnection: close\r\n\r\n";
+    socket->write(head + answer.body.left(answer.body.size() / 2));
+    socket->disconnectFromHost();
 }
 
 void DirectoryServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -222,8 +243,10 @@ DirectoryServer::Answer DirectoryServer::control(const QString& path, const QStr
     if (command == u"reset") {
         log_ = {};
         faults_.clear();
+        extras_.clear();
         return json(QJsonObject{{"ok", true}});
     }
+    if (command == u"extra") return addExtra(command, value("path"), value("json"));
     if (command == u"fault") {
         Fault fault{value("path"), value("kind"), value("ms").toInt(), value("times").toInt()};
         if (!faultKinds.contains(fault.kind))
@@ -244,18 +267,38 @@ DirectoryServer::Answer DirectoryServer::control(const QString& path, const QStr
     return error(QStringLiteral("unknown control"), 404);
 }
 
+DirectoryServer::Answer DirectoryServer::addExtra(const QString& command, const QString& prefix,
+                                                  const QString& json) {
+    const QJsonDocument entries = QJsonDocument::fromJson(json.toUtf8());
+    if (!entries.isObject()) return error(QStringLiteral("json must be an object"), 400);
+    extras_.append({prefix, entries.object()});
+    return DirectoryServer::json(QJsonObject{{"ok", true}, {command, prefix}});
+}
+
 std::optional<DirectoryServer::Fault> DirectoryServer::takeFault(const QString& rest) {
-    // The longest matching prefix wins; prefixes match the escaped path or, decoded, the decoded
-    // path, so callers may give either form.
-    const QString plain = decoded(rest);
+    // The longest matching prefix wins.
     qsizetype best = -1;
     for (qsizetype i = 0; i < faults_.size(); ++i) {
         const QString& prefix = faults_[i].prefix;
-        if (!rest.startsWith(prefix) && !plain.startsWith(decoded(prefix))) continue;
+        if (!matches(prefix, rest)) continue;
         if (best < 0 || prefix.size() > faults_[best].prefix.size()) best = i;
     }
     if (best < 0) return std::nullopt;
     const Fault fault = faults_[best];
     if (fault.remaining > 0 && --faults_[best].remaining == 0) faults_.removeAt(best);
     return fault;
+}
+
+DirectoryServer::Answer DirectoryServer::withExtras(const QString& rest, Answer answer) const {
+    if (answer.contentType != "application/json") return answer;
+    QJsonObject object;
+    bool added = false;
+    for (const Extra& extra : extras_) {
+        if (!matches(extra.prefix, rest)) continue;
+        if (!added) object = QJsonDocument::fromJson(answer.body).object();
+        added = true;
+        for (auto it = extra.entries.begin(); it != extra.entries.end(); ++it)
+            object.insert(it.key(), it.value());
+    }
+    return added ? json(object, answer.status) : answer;
 }

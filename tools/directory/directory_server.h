@@ -7,6 +7,7 @@
 #include <QAbstractHttpServer>
 #include <QByteArray>
 #include <QJsonArray>
+#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -42,6 +43,12 @@ private:
         int remaining = 0; // 0: applies until reset
     };
 
+    // Entries added to the JSON object answers of the paths that start with the prefix.
+    struct Extra {
+        QString prefix;
+        QJsonObject entries;
+    };
+
     static Answer json(const QJsonValue& value, int status = 200);
     static Answer error(const QString& message, int status = 200);
     static void send(QHttpServerResponder& responder, const Answer& answer);
@@ -50,9 +57,15 @@ private:
     Answer api(const QString& rest) const;
     Answer site(const QString& path) const;
     Answer control(const QString& path, const QString& query);
+    Answer addExtra(const QString& command, const QString& prefix, const QString& json);
     std::optional<Fault> takeFault(const QString& rest);
+    Answer withExtras(const QString& rest, Answer answer) const;
+    void respond(QHttpServerResponder responder, QTcpSocket* socket, const Answer& real,
+                 const std::optional<Fault>& fault);
+    static void cut(QTcpSocket* socket, const Answer& answer);
 
     Options options_;
     QJsonArray log_;
     QList<Fault> faults_;
+    QList<Extra> extras_;
 };

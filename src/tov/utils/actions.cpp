@@ -110,9 +110,10 @@ bool Utils::sendTextMessage(const TextMessageArgs& args) {
 bool Utils::sendEmail(EmailArgs& args) {
     if (!args.subject) args.subject = our.const_->appname + " Question";
     if (!args.body) args.body = "";
+    // A device cannot mail a record that names more than one recipient or a header line.
     if (!isOneMailAddress(args.to)) {
         bugx("refused a mail address that is not one address: " + args.to);
-        args.to.clear();
+        return false;
     }
     bugx("attempting to open email client");
     const bool opened =

@@ -157,7 +157,7 @@ public:
     // Opens the text-message composer for the stripped number with the body.
     bool sendTextMessage(const TextMessageArgs& args);
     // Opens the mail composer with args after writing its defaults into it; an address that
-    // is not one address is refused and left empty.
+    // is not one address is refused: nothing opens and the answer is false.
     bool sendEmail(EmailArgs& args);
     // The same for a record that the caller does not keep.
     bool sendEmail(EmailArgs&& args) { return sendEmail(args); }

@@ -1,0 +1,83 @@
+#pragma once
+
+// Steps that the executable's tests share: its settings for the loopback directory, the
+// choices of a returning user, and runs of the real executable, headless.
+#include "support/directory_process.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QtTest>
+
+#include <functional>
+
+namespace e2e {
+
+inline QString writeFile(const QString& path, const QString& text) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(text.toUtf8());
+    return path;
+}
+
+inline QString writeSettings(const QString& folder, const QString& text) {
+    return writeFile(folder + "/tovrana.ini", text);
+}
+
+inline QString settingsFor(const DirectoryProcess& d, quint16 probePort) {
+    return QString(
+               "[api]\nbase=%1\nuser=primary\nkey=%2\n[site]\nroot=%3\n[probe]\nhost=127.0.0.1\n"
+               "port=%4\n")
+        .arg(d.apiBase(), d.key(), d.siteRoot())
+        .arg(probePort);
+}
+
+inline QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Stores the choices of a user who chose a company and Phoenix, Arizona on an earlier run.
+inline void storeChoices(const QString& documents, const QString& company = "Beta Home & Co.") {
+    QDir().mkpath(documents);
+    const std::pair<QString, QString> entries[] = {
+        {"company", company},   {"country", "us"},         {"state", "Arizona"},
+        {"state_abbrev", "AZ"}, {"state_name", "Arizona"}, {"city", "Phoenix"}};
+    for (const auto& [entry, value] : entries) {
+        QFile file(documents + '/' + entry + ".cache");
+        file.open(QIODevice::WriteOnly);
+        file.write('"' + value.toUtf8() + '"');
+    }
+}
+
+// Runs the app until `done` holds (or 10 s pass), then ends it; gives whether it was still running.
+inline bool runApp(const QStringList& args, const std::function<bool()>& done,
+                   QByteArray* err = nullptr) {
+    QProcess app;
+    app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
+    if (!app.waitForStarted()) return false;
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 10000 && app.state() == QProcess::Running)
+        QTest::qWait(50);
+    const bool running = app.state() == QProcess::Running;
+    app.kill();
+    app.waitForFinished();
+    if (err) *err = app.readAllStandardError();
+    return running && done();
+}
+
+// Runs the app to its end; gives its exit code, or -1 when it did not end within 20 s.
+inline int runToEnd(const QStringList& args) {
+    QProcess app;
+    app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
+    if (!app.waitForFinished(20000)) {
+        app.kill();
+        app.waitForFinished();
+        return -1;
+    }
+    return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
+}
+
+} // namespace e2e

@@ -1,0 +1,305 @@
+// Faults of the directory, the connection and the documents folder, through the real
+// executable: after each the app runs on, its search screen looks as after a good run, and
+// what it stored before is there byte for byte. A store broken off by SIGKILL is made by this
+// test's own binary, run again as a child that writes without end.
+#include "app_run.h"
+#include "support/app_fixture.h"
+#include "support/read_only_folder.h"
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+using namespace e2e;
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+const char* const writerMode = "--write-without-end";
+const QString entry = "big_answer";
+constexpr int padding = 32 << 20; // bytes of each stored copy, so that a write takes a while
+
+void writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(bytes);
+}
+
+// Every file of a folder with its bytes.
+Files filesOf(const QString& folder) {
+    Files files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        files.insert(info.fileName(), readFile(info.filePath()));
+    return files;
+}
+
+// The names of the files that differ between two snapshots, for the failure message.
+QString differences(const Files& a, const Files& b) {
+    QStringList names;
+    for (const QString& name : a.keys() + b.keys())
+        if (a.value(name) != b.value(name) && !names.contains(name)) names << name;
+    return names.join(", ");
+}
+
+// The stored answers of the directory's API in a snapshot.
+int storedAnswers(const Files& files) {
+    int count = 0;
+    for (const QString& name : files.keys())
+        count += name.contains("_tov_api_") ? 1 : 0;
+    return count;
+}
+
+QString storedAnswer(const Files& files, const QString& word) {
+    for (const QString& name : files.keys())
+        if (name.contains("_tov_api_") && name.contains(word)) return name;
+    return {};
+}
+
+// The paths the directory was asked for, without the query.
+QStringList requestedPaths(DirectoryProcess& directory) {
+    QStringList paths;
+    for (const QJsonValue& r : directory.requests())
+        paths << r.toObject()["path"].toString();
+    paths.sort();
+    return paths;
+}
+
+// A stored copy that names its version and is `padding` bytes long.
+QJsonObject bigCopy(int version) {
+    return QJsonObject{{"version", version}, {"padding", QString(padding, 'x')}};
+}
+
+// The child: stores ever newer copies of one entry until it is killed.
+int writeWithoutEnd(const QString& documents) {
+    testing::AppFixture f(testing::testSettings(), 0, documents);
+    for (int version = 1;; ++version)
+        if (!f.our().urldata->cache(bigCopy(version), entry).value_or(false)) return 1;
+}
+
+// True when the process has a file of the folder open for writing, with bytes written: a
+// store under way.
+bool writingInto(qint64 pid, const QString& folder) {
+    const QString fds = QString("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
+        if (!QFileInfo(fds + '/' + fd).symLinkTarget().startsWith(folder + '/')) continue;
+        const QByteArray info = readFile(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        const QByteArray flags = info.mid(info.indexOf("flags:") + 6).split('\n').first();
+        struct stat st {};
+        if ((flags.trimmed().toInt(nullptr, 8) & O_ACCMODE) != O_RDONLY &&
+            ::stat(QFile::encodeName(fds + '/' + fd).constData(), &st) == 0 && st.st_size > 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+class TestFaults : public QObject {
+    Q_OBJECT
+
+    DirectoryProcess directory;
+    QTemporaryDir dir;
+    QString settings;
+    QString documents;
+    Files stored;    // the documents folder after the first run
+    QImage expected; // the search screen after a good second run
+
+    QStringList args() const { return {"--settings", settings, "--documents", documents}; }
+
+    // Runs the app and saves its screen after two seconds; true when it ended on its own.
+    bool runWithScreenshot(QImage* shot) {
+        const QString file = dir.filePath("shot.png");
+        QFile::remove(file);
+        const bool ended = runToEnd(args() + QStringList{"--screenshot", file}) == 0;
+        *shot = QImage(file);
+        return ended;
+    }
+
+    // The five answers of start-up and the search in advance, as the app sends them.
+    QStringList allPaths() const {
+        return {"/tov/api/companies", "/tov/api/location/country/list",
+                "/tov/api/location/country/us/state/AZ/city/list",
+                "/tov/api/location/country/us/state/list",
+                "/tov/api/search/company/Beta%20Home%20%26%20Co./country/us/state/AZ"};
+    }
+
+    // Keeps the app running until the five answers and their named entries are stored.
+    bool firstRun() {
+        QElapsedTimer settled;
+        return runApp(args(), [&] {
+            const Files files = filesOf(documents);
+            const bool all = storedAnswers(files) == 5 && files.contains("reps_list.cache");
+            if (!all) settled.invalidate();
+            if (all && !settled.isValid()) settled.start();
+            return all && settled.elapsed() > 500;
+        });
+    }
+
+    // The app, with its stored copies, runs on and keeps them; it asked for all its answers.
+    void checkRunLosesNothing(const Files& before) {
+        QImage shot;
+        QVERIFY(runWithScreenshot(&shot));
+        QVERIFY(!shot.isNull());
+        QVERIFY(shot == expected);
+        const Files after = filesOf(documents);
+        QVERIFY2(after == before, qPrintable(differences(before, after)));
+        QCOMPARE(requestedPaths(directory), allPaths());
+    }
+
+    // Settings for the directory and a documents folder that a first good run filled.
+    void prepare() {
+        settings = writeSettings(dir.path(), settingsFor(directory, directory.port()));
+        documents = dir.filePath("docs");
+        QDir(documents).removeRecursively();
+        storeChoices(documents);
+        QVERIFY(firstRun());
+        stored = filesOf(documents);
+        QVERIFY(runWithScreenshot(&expected));
+        QCOMPARE(filesOf(documents), stored);
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(directory.start());
+        prepare();
+    }
+    void init() {
+        QVERIFY(directory.reset());
+        // Every test starts from the first run's folder.
+        for (const QString& name : QDir(documents).entryList(QDir::Files | QDir::Hidden))
+            QFile::remove(documents + '/' + name);
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            writeBytes(documents + '/' + it.key(), it.value());
+    }
+
+    void aFailingDirectoryLosesNothing_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("error answers") << "error";
+        QTest::newRow("HTTP 500") << "500";
+        QTest::newRow("not JSON") << "notjson";
+        QTest::newRow("null") << "null";
+        QTest::newRow("a bare truth value") << "true";
+        QTest::newRow("answers cut in half") << "truncated";
+        QTest::newRow("the connection drops mid-answer") << "cut";
+        QTest::newRow("no answer") << "drop";
+        QTest::newRow("answers later than the screen") << "delay";
+    }
+    void aFailingDirectoryLosesNothing() {
+        QFETCH(QString, kind);
+        QVERIFY(directory.fault("", kind, 5000));
+        checkRunLosesNothing(stored);
+    }
+
+    // The directory is killed while it holds the app's requests: every connection breaks
+    // off at once, and nothing answers again.
+    void theDirectoryStopsInTheMiddleOfARun() {
+        QVERIFY(directory.fault("", "drop"));
+        bool stopped = false;
+        QElapsedTimer since;
+        QVERIFY(runApp(args(), [&] {
+            if (!stopped && requestedPaths(directory) == allPaths()) {
+                directory.stop();
+                stopped = true;
+                since.start();
+            }
+            return stopped && since.elapsed() > 2000;
+        }));
+        QCOMPARE(filesOf(documents), stored);
+        // The stored answers bear the old port's name: the later tests start anew.
+        QVERIFY(directory.start());
+        prepare();
+    }
+
+    void aReadOnlyDocumentsFolderLosesNothing_data() {
+        QTest::addColumn<QString>("kind"); // empty: good answers
+        QTest::newRow("good answers cannot be stored") << QString();
+        QTest::newRow("error answers") << "error";
+    }
+    void aReadOnlyDocumentsFolderLosesNothing() {
+        QFETCH(QString, kind);
+        if (!kind.isEmpty()) QVERIFY(directory.fault("", kind));
+        const testing::ReadOnlyFolder readOnly(documents);
+        if (readOnly.writable()) QSKIP("the documents folder cannot be made read-only here");
+        checkRunLosesNothing(stored);
+    }
+
+    // A stored answer broken on disk is no copy: error answers leave it as it is, a good
+    // answer replaces it.
+    void aBrokenStoredAnswerIsNoCopy_data() {
+        QTest::addColumn<QString>("word"); // which answer
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("kind"); // empty: good answers
+        const QByteArray garbage("\x89PNG\r\n\x1a\n\x00\x01 not json", 19);
+        for (const char* word : {"companies", "search"}) {
+            const QString w(word);
+            QTest::newRow(qPrintable(w + ", truncated"))
+                << w << QByteArray("{\"A\":{\"na") << "500";
+            QTest::newRow(qPrintable(w + ", garbage")) << w << garbage << "error";
+            QTest::newRow(qPrintable(w + ", empty")) << w << QByteArray() << "notjson";
+            QTest::newRow(qPrintable(w + ", replaced")) << w << garbage << QString();
+        }
+    }
+    void aBrokenStoredAnswerIsNoCopy() {
+        QFETCH(QString, word);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, kind);
+        const QString name = storedAnswer(stored, word);
+        QVERIFY(!name.isEmpty());
+        Files before = stored;
+        before[name] = bytes;
+        writeBytes(documents + '/' + name, bytes);
+        if (!kind.isEmpty()) QVERIFY(directory.fault("", kind));
+        checkRunLosesNothing(kind.isEmpty() ? stored : before);
+    }
+
+    // The child stores copies of a few dozen megabytes one after the other; SIGKILL in the
+    // middle of one leaves a whole copy, the earlier one or a later one, never a part.
+    void aStoreKilledInTheMiddleLeavesAWholeCopy() {
+        QTemporaryDir folder;
+        const QString docs = folder.filePath("docs");
+        {
+            testing::AppFixture f(testing::testSettings(), 0, docs);
+            QVERIFY(f.our().urldata->cache(bigCopy(0), entry).value_or(false));
+        }
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {writerMode, docs});
+        QVERIFY(child.waitForStarted());
+        QElapsedTimer timer;
+        timer.start();
+        bool caught = false;
+        while (!caught && timer.elapsed() < 20000 && child.state() == QProcess::Running)
+            caught = writingInto(child.processId(), docs);
+        QVERIFY(caught);
+        ::kill(pid_t(child.processId()), SIGKILL);
+        QVERIFY(child.waitForFinished());
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+
+        testing::AppFixture f(testing::testSettings(), 0, docs);
+        const std::optional<QJsonValue> copy = f.our().urldata->cacheGet(entry, {.force = true});
+        QVERIFY(copy && copy->isObject());
+        const int version = copy->toObject()["version"].toInt(-1);
+        QVERIFY(version >= 0);
+        QVERIFY(*copy == bigCopy(version));
+        // Nothing of the broken-off store is left beside it.
+        QCOMPARE(QDir(docs).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{entry + ".cache", "uuid.cache"}));
+    }
+};
+
+// Run with "--write-without-end FOLDER", the binary is the child that stores without end.
+int main(int argc, char* argv[]) {
+    QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], writerMode) == 0)
+        return writeWithoutEnd(QString::fromLocal8Bit(argv[2]));
+    TestFaults test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_faults.moc"
