@@ -91,7 +91,7 @@ void SearchResults::repListChanged(const tov::ValueWatchReport& report, platform
 }
 
 void SearchResults::build(platform::Group* view) {
-    our.cancelWatchForChangingValues[watchTag] = true;
+    our.changingValuesTimer.stop(watchTag);
     our.tovwidgets->destroyLoadingBar();
     _built = true;
 
@@ -148,7 +148,7 @@ void SearchResults::chosen(const platform::ListEvent& e) {
 
 void SearchResults::exit(const platform::SceneEvent&) {
     if (our.get(list)) our.GUI->destroy(list);
-    our.cancelWatchForChangingValues[watchTag] = true;
+    our.changingValuesTimer.stop(watchTag);
     our.tovwidgets->destroyLoadingBar();
     our.tovwidgets->hideBackButton();
     our.tovwidgets->hideTopTitle();

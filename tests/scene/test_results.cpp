@@ -157,7 +157,7 @@ private slots:
         QVERIFY(our.get(backButton)->zValue() >= list->zValue());
         QCOMPARE(our.backScene, std::optional<QString>("scene.search"));
         app.wait(200);
-        QVERIFY(!our.changingValuesTimer.count("replist"));
+        QVERIFY(!our.changingValuesTimer.contains("replist"));
     }
 
     // The rules of a section on records a directory could send, the order left as it is.
@@ -399,7 +399,7 @@ private slots:
             {"ada-7",
              QJsonObject{{"role", "Basic Listing"}, {"city", "Phoenix"}, {"full_name", "Ada"}}}};
         app.wait(1000);
-        QVERIFY(!our.changingValuesTimer.count("replist"));
+        QVERIFY(!our.changingValuesTimer.contains("replist"));
         QVERIFY(!our.get(testing::resultsList) && !our.get(needHelp));
         QCOMPARE(our.sceneManager->currentScene(), scene);
     }

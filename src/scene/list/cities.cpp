@@ -79,7 +79,7 @@ void Cities::enter(const platform::SceneEvent& e) {
 // The first tick that finds cities stops the watch (it ends at its next tick) and builds once.
 void Cities::citiesChanged(const tov::ValueWatchReport& report, platform::Group* view) {
     if (_built || !report.all.value("cities").notEmpty()) return;
-    our.cancelWatchForChangingValues[watchTag] = true;
+    our.changingValuesTimer.stop(watchTag);
     build(view);
     _built = true;
 }
@@ -146,7 +146,7 @@ void Cities::chosen(const platform::ListEvent& e) {
 }
 
 void Cities::exit(const platform::SceneEvent&) {
-    our.cancelWatchForChangingValues[watchTag] = true;
+    our.changingValuesTimer.stop(watchTag);
     _groups = {};
     our.utils->destroyNamedWidgets({QStringList{window, text, list}});
     our.tovwidgets->destroyLoadingBar();
