@@ -245,6 +245,30 @@ private slots:
         QVERIFY(f.kit.newButton({.name = "BUT_IN", .caption = "again"}));
     }
 
+    // Widgets draw with their kit's theme: when the kit ends, they go with it, wherever they
+    // lie, and the display still draws what is left.
+    void theKitsEndDestroysItsWidgets() {
+        DisplayFixture f;
+        auto kit = std::make_unique<WidgetKit>(f.display);
+        kit->loadTheme(Theme{}, "themes/theme_6/");
+        Group* group = f.display.newGroup(f.display.layer(Display::Layer::Main));
+        const QList<QPointer<Widget>> made{
+            kit->newWindow({.name = "WIN", .titleBar = false}),
+            kit->newButton({.name = "BUT_IN", .parent = "WIN", .caption = "in"}),
+            kit->newLabel({.name = "LBL", .parent = group, .caption = "on a group"}),
+            kit->newProgressBar({.name = "BAR"}),
+            kit->newDialog({.name = "DLG", .caption = "asks", .buttons = {{"OK"}}})};
+        QVERIFY(!made.contains(nullptr));
+        const qsizetype itemsWithWidgets = f.display.scene().items().size();
+
+        kit.reset();
+        for (const QPointer<Widget>& w : made)
+            QVERIFY(w.isNull());
+        QVERIFY(f.display.scene().items().contains(group));
+        QVERIFY(f.display.scene().items().size() < itemsWithWidgets);
+        QVERIFY(!f.display.render().isNull());
+    }
+
     // Three 100-point buttons in a window 280 points wide inside: two fit on a row. A widget
     // with a fixed horizontal place, or one that asks for a new line, starts its own row.
     void windowLaysOutInRows() {
