@@ -4,6 +4,7 @@
 
 #include "scene/search_results.h"
 #include "support/pixels.h"
+#include "support/scales.h"
 
 #include "platform/display/dialog.h"
 #include "platform/display/progress.h"
@@ -406,11 +407,7 @@ private slots:
 
     // --- pictures ---
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
     void screenshots() {
         QFETCH(qreal, scale);
         testing::DisplayApp app(testing::liveSettings(directory), {}, scale);

@@ -2,6 +2,7 @@
 
 #include "platform/timer.h"
 #include "support/pixels.h"
+#include "support/scales.h"
 
 #include <QFontMetricsF>
 #include <QStandardPaths>
@@ -563,11 +564,7 @@ private slots:
         QCOMPARE(seen.rgb(), expected.rgb());
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
 
     // Every simple kind on one page, for a look at the theme.
     void screenshots() {
