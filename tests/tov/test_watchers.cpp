@@ -325,6 +325,18 @@ private slots:
         QVERIFY(!tov::resumeChangingValuesTimer(f.our(), "replist"));
     }
 
+    // A stop for a tag that no watcher holds is kept nowhere: the next request runs.
+    void aStopWithoutAWatcherChangesNothing() {
+        AppFixture f;
+        Calls calls;
+        f.our().changingValuesTimer.stop("search");
+        QVERIFY(!f.our().changingValuesTimer.contains("search"));
+        QVERIFY(!f.our().changingValuesTimer.cancelWatchForChangingValues("search"));
+        tov::watchForChangingValues(f.our(), watching(calls, [] { return WatchValues{{"a", 1}}; }));
+        f.clock.advance(1000);
+        QCOMPARE(calls.fetches, 2);
+    }
+
     void aFailingFunctionIsReportedAndTheTagIsStillFreedAtTheLastTick() {
         AppFixture f;
         ConsoleCapture console;

@@ -81,16 +81,6 @@ void ValueWatchers::previousWatchedValues(const QString& tag, WatchRecord values
 
 namespace {
 
-// One running watcher: its request and its timer, which the registry owns.
-struct Watcher {
-    ValueWatchArgs args;
-    platform::Timer* timer = nullptr;
-};
-
-bool isRegistered(AppContext& our, const Watcher& w) {
-    return our.changingValuesTimer.holds(w.args.tag, w.timer);
-}
-
 // The entries of now that differ from before; a key that before lacks differs from every value,
 // and a key that now lacks is no change.
 WatchValues changedValues(AppContext& our, const WatchValues& now, const WatchValues& before) {
@@ -107,8 +97,22 @@ WatchValues changedValues(AppContext& our, const WatchValues& now, const WatchVa
     return changed;
 }
 
-void tick(AppContext& our, const Watcher& w, int count) {
-    const QString& tag = w.args.tag;
+} // namespace
+
+// One running watcher: its request and its timer, which the registry owns.
+struct ValueWatcher {
+    ValueWatchArgs args;
+    platform::Timer* timer = nullptr;
+
+    // Whether this watcher still holds its tag.
+    bool isRegistered(AppContext& our) const {
+        return our.changingValuesTimer.holds(args.tag, timer);
+    }
+    void tick(AppContext& our, int count) const;
+};
+
+void ValueWatcher::tick(AppContext& our, int count) const {
+    const QString& tag = args.tag;
     if (our.changingValuesTimer.cancelWatchForChangingValues(tag)) {
         our.changingValuesTimer.free(tag);
         return;
@@ -116,7 +120,7 @@ void tick(AppContext& our, const Watcher& w, int count) {
     our.utils->bugx("wfcv:tag:" + tag + ": checking, count = " + QString::number(count),
                     {.level = 3});
 
-    WatchRecord values = w.args.fetch();
+    WatchRecord values = args.fetch();
     if (!values) values = watchRecord({});
     const WatchRecord previous = our.changingValuesTimer.previousWatchedValues(tag);
     const ValueWatchReport report{changedValues(our, *values, previous ? *previous : WatchValues()),
@@ -125,19 +129,17 @@ void tick(AppContext& our, const Watcher& w, int count) {
         our.utils->bugx("watchForChangingValues tag=" + tag +
                             " calling process function with info: ",
                         {.level = 2});
-        w.args.process(report);
+        args.process(report);
     }
     // A request inside process may have put a new watcher in this one's place.
-    if (!isRegistered(our, w)) return;
+    if (!isRegistered(our)) return;
     our.changingValuesTimer.previousWatchedValues(tag, values);
 
-    if (w.args.maxIterations > 0 && count == w.args.maxIterations) {
-        w.args.handleMaxIterations(report);
-        if (isRegistered(our, w)) our.changingValuesTimer.free(tag);
+    if (args.maxIterations > 0 && count == args.maxIterations) {
+        args.handleMaxIterations(report);
+        if (isRegistered(our)) our.changingValuesTimer.free(tag);
     }
 }
-
-} // namespace
 
 void watchForChangingValues(AppContext& our, ValueWatchArgs args) {
     TOV_REQUIRE(bool(args.fetch), "Need a fetch function");
@@ -156,17 +158,17 @@ void watchForChangingValues(AppContext& our, ValueWatchArgs args) {
 
     args.maxIterations = qMax(0, args.maxIterations);
 
-    auto watcher = std::make_shared<Watcher>(Watcher{std::move(args)});
+    auto watcher = std::make_shared<ValueWatcher>(ValueWatcher{std::move(args)});
     const int delay = watcher->args.delay;
     const int iterations = watcher->args.maxIterations;
     auto timer =
         std::make_unique<platform::Timer>(our.clock, delay, iterations, [&our, watcher](int count) {
             // A failing last tick still frees the tag.
             const auto freeAtTheEnd = qScopeGuard([&] {
-                if (count == watcher->args.maxIterations && isRegistered(our, *watcher))
+                if (count == watcher->args.maxIterations && watcher->isRegistered(our))
                     our.changingValuesTimer.free(watcher->args.tag);
             });
-            tick(our, *watcher, count);
+            watcher->tick(our, count);
         });
     watcher->timer = timer.get();
     watchers.add(tag, std::move(timer));

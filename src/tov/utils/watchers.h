@@ -116,6 +116,13 @@ public:
     bool pause(const QString& tag);
     // Resumes the tag's watcher with the ticks it has left; false when no watcher holds the tag.
     bool resume(const QString& tag);
+    // The values of the tag's previous tick; an empty record before the first.
+    WatchRecord previousWatchedValues(const QString& tag) const;
+
+private:
+    // Only the watchers themselves register, tick and free.
+    friend struct ValueWatcher;
+    friend void watchForChangingValues(AppContext& our, ValueWatchArgs args);
 
     // Registers a new watcher's timer under the tag, with no previous values, not stopping.
     void add(const QString& tag, std::unique_ptr<platform::Timer> timer);
@@ -124,11 +131,8 @@ public:
     // Ends the tag's watcher and frees the tag. The timer may be the one whose tick is
     // running: the platform timer allows that.
     void free(const QString& tag) { _watchers.erase(tag); }
-    // The values of the tag's previous tick; an empty record before the first.
-    WatchRecord previousWatchedValues(const QString& tag) const;
     void previousWatchedValues(const QString& tag, WatchRecord values);
 
-private:
     struct Entry {
         std::unique_ptr<platform::Timer> timer;
         WatchRecord previous = watchRecord({});
