@@ -1,5 +1,7 @@
 #include "action_list.h"
 
+#include "list_look.h"
+
 #include "tov/app_context.h"
 
 namespace scene {
@@ -29,11 +31,7 @@ void newActionList(tov::AppContext& our, const QString& name, platform::Group* v
                       .caption = title,
                       .rows = std::move(rows),
                       .textColor = our.defaultTextColor,
-                      .border = {.kind = platform::Border::Kind::Shadow,
-                                 .color = Qt::black,
-                                 .corner = 0,
-                                 .offset = 0,
-                                 .alpha = 64},
+                      .border = listShadow(),
                       .onSelect = std::move(onSelect)});
 }
 

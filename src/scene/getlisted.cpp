@@ -11,8 +11,7 @@ const QString window = "WINDOW_GETLISTED";
 }
 
 void GetListed::create(const platform::SceneEvent& e) {
-    our.display->newRect(e.view,
-                         QRectF(0, 0, 4 * platform::Display::Width, 4 * platform::Display::Height));
+    newBackdrop(e.view);
 }
 
 void GetListed::enter(const platform::SceneEvent& e) {

@@ -4,6 +4,11 @@
 
 namespace scene {
 
+platform::RectItem* Screen::newBackdrop(platform::Group* view) {
+    return our.display->newRect(
+        view, QRectF(0, 0, 4 * platform::Display::Width, 4 * platform::Display::Height));
+}
+
 void registerScreen(tov::AppContext& our, const QString& name, std::shared_ptr<Screen> screen) {
     our.sceneManager->registerScene(
         name, {.create = [screen](const platform::SceneEvent& e) { screen->create(e); },

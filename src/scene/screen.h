@@ -29,6 +29,9 @@ public:
     virtual void destroy(const platform::SceneEvent&) {}
 
 protected:
+    // A white backdrop in the view, four times the content area, behind all the screen shows.
+    platform::RectItem* newBackdrop(platform::Group* view);
+
     tov::AppContext& our;
 };
 

@@ -90,7 +90,7 @@ void Search::enter(const platform::SceneEvent& e) {
 void Search::exit(const platform::SceneEvent&) {
     // The window comes first and takes its children (the loading bar included) with it.
     our.utils->destroyNamedWidgets({_widgets});
-    our.cancelWatchForChangingValues[searchTag] = true;
+    our.changingValuesTimer.stop(searchTag);
     tov::pauseChangingValuesTimer(our, locationTag);
     our.tovwidgets->hideTopTitle();
     our.tovwidgets->destroyLoadingBar();
@@ -179,7 +179,7 @@ void Search::findLocation() {
     our.tov->location->loadOrRefresh();
     // A wait paused before its stop took effect would end at its next tick and leave the bar
     // for ever: a new wait takes its place instead.
-    const bool stopping = our.cancelWatchForChangingValues[locationTag];
+    const bool stopping = our.changingValuesTimer.cancelWatchForChangingValues(locationTag);
     if (!stopping && tov::resumeChangingValuesTimer(our, locationTag)) return;
     tov::watchForChangingValues(
         our, {.tag = locationTag,
@@ -200,14 +200,14 @@ void Search::checkLocation() {
     if (tov.country().isEmpty() || !our.utils->notEmpty(tov.state()) ||
         !our.utils->notEmpty(tov.city()))
         return;
-    our.cancelWatchForChangingValues[locationTag] = true;
+    our.changingValuesTimer.stop(locationTag);
     _locationFound = true;
     showLocationButtons();
 }
 
 void Search::locationTimedOut() {
     // The last check found the location: the wait has succeeded.
-    if (our.cancelWatchForChangingValues[locationTag]) return;
+    if (our.changingValuesTimer.cancelWatchForChangingValues(locationTag)) return;
     our.tov->autoLocationFailed(true);
     newOneButtonDialog(our, {.name = "WIN_NOAUTOLOC",
                              .width = "65%",

@@ -1,6 +1,7 @@
 #include "search_results.h"
 
 #include "dialogs.h"
+#include "list_look.h"
 #include "rep_record.h"
 
 #include "tov/app_context.h"
@@ -13,7 +14,6 @@ namespace {
 const QString list = "SEARCH_RESULTS";
 const QString dialog = "WIN_ALERT2";
 const QString watchTag = "replist";
-constexpr int arrowIcon = 6;
 
 // The sections that hold only reps of the searched city.
 bool cityOnly(const tov::ListingRole& role) {
@@ -61,10 +61,7 @@ void SearchResults::enter(const platform::SceneEvent& e) {
     our.tovwidgets->showBackButton({.group = e.view});
     our.tovwidgets->showTopTitle();
     // The backdrop goes below the back button made before it, which stays in sight and reach.
-    platform::Display::setDepth(
-        our.display->newRect(
-            e.view, QRectF(0, 0, 4 * platform::Display::Width, 4 * platform::Display::Height)),
-        0);
+    platform::Display::setDepth(newBackdrop(e.view), 0);
     _built = false;
     our.tovwidgets->newLoadingBar(
         {.caption = "Searching...", .scale = 1.5, .group = e.view, .animate = true});
@@ -91,7 +88,7 @@ void SearchResults::repListChanged(const tov::ValueWatchReport& report, platform
 }
 
 void SearchResults::build(platform::Group* view) {
-    our.cancelWatchForChangingValues[watchTag] = true;
+    our.changingValuesTimer.stop(watchTag);
     our.tovwidgets->destroyLoadingBar();
     _built = true;
 
@@ -148,7 +145,7 @@ void SearchResults::chosen(const platform::ListEvent& e) {
 
 void SearchResults::exit(const platform::SceneEvent&) {
     if (our.get(list)) our.GUI->destroy(list);
-    our.cancelWatchForChangingValues[watchTag] = true;
+    our.changingValuesTimer.stop(watchTag);
     our.tovwidgets->destroyLoadingBar();
     our.tovwidgets->hideBackButton();
     our.tovwidgets->hideTopTitle();

@@ -50,9 +50,7 @@ QString fullProfileUrl(const tov::AppContext& our, const QJsonObject& rep) {
 } // namespace
 
 void UserProfile::create(const platform::SceneEvent& e) {
-    our.display->newRect(e.view,
-                         QRectF(0, 0, 4 * platform::Display::Width, 4 * platform::Display::Height),
-                         QColor(255, 255, 255, 255));
+    newBackdrop(e.view);
 }
 
 void UserProfile::enter(const platform::SceneEvent& e) {

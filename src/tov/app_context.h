@@ -111,9 +111,7 @@ struct AppContext {
     std::unique_ptr<UrlData> urldata;
 
     // The value watchers by tag: their timers, their previous tick's values, their stop flags.
-    std::map<QString, std::unique_ptr<platform::Timer>> changingValuesTimer;
-    std::map<QString, WatchRecord> previousWatchedValues;
-    std::map<QString, bool> cancelWatchForChangingValues;
+    ValueWatchers changingValuesTimer;
 
     // Automatic location: the hidden map view and its position timer while one reads, the
     // last position record read from the view, and the fix (`long` is a keyword: `long_`).

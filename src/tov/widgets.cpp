@@ -177,40 +177,38 @@ void Widgets::addButton(const BuilderOptions& o) {
     our.currentWidgets << o.name;
 }
 
+// What a text and a label take alike: a place in the group, 90% wide unless told, the app's
+// scale, and the caption in green unless told.
+template <class Options> Options Widgets::wordsOptions(const BuilderOptions& o) const {
+    Options words;
+    words.name = o.name;
+    words.parent = parentOf(o.group);
+    words.x = o.x;
+    words.y = o.y;
+    words.width = o.width.value_or("90%");
+    words.height = o.height;
+    words.scale = qreal(our.GUIScale);
+    words.caption = *o.caption;
+    words.textColor = o.color.value_or(our.const_->colors.green1);
+    words.fontSize = o.fontSize;
+    words.textAlign = o.textAlign;
+    words.layout = o.layout;
+    return words;
+}
+
 void Widgets::addText(const BuilderOptions& o) {
     requireBuilderOptions(o);
-    our.GUI->newText({.name = o.name,
-                      .parent = parentOf(o.group),
-                      .x = o.x,
-                      .y = o.y,
-                      .width = o.width.value_or("90%"),
-                      .height = o.height,
-                      .scale = qreal(our.GUIScale),
-                      .caption = *o.caption,
-                      .textColor = o.color.value_or(our.const_->colors.green1),
-                      .fontSize = o.fontSize,
-                      .textAlign = o.textAlign,
-                      .margin = o.margin,
-                      .layout = o.layout});
+    auto text = wordsOptions<platform::TextOptions>(o);
+    text.margin = o.margin;
+    our.GUI->newText(text);
     our.currentWidgets << o.name;
 }
 
 void Widgets::addLabel(const BuilderOptions& o) {
     requireBuilderOptions(o);
-    our.GUI->newLabel({.name = o.name,
-                       .parent = parentOf(o.group),
-                       .x = o.x,
-                       .y = o.y,
-                       .width = o.width.value_or("90%"),
-                       .height = o.height,
-                       .scale = qreal(our.GUIScale),
-                       .caption = *o.caption,
-                       .textColor = o.color.value_or(our.const_->colors.green1),
-                       .fontSize = o.fontSize,
-                       .textAlign = o.textAlign,
-                       .layout = o.layout,
-                       .newLine = true,
-                       .marginTop = 0});
+    auto label = wordsOptions<platform::LabelOptions>(o);
+    label.newLine = true;
+    our.GUI->newLabel(label);
     our.currentWidgets << o.name;
 }
 

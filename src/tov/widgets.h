@@ -109,6 +109,7 @@ public:
 private:
     platform::Parent parentOf(const WidgetGroup& group) const;
     void requireBuilderOptions(const BuilderOptions& options) const;
+    template <class Options> Options wordsOptions(const BuilderOptions& options) const;
 
     AppContext& our;
 };

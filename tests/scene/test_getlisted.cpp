@@ -1,6 +1,8 @@
 // The free-listing screen, reached through its tab on a started app.
 #include "screen_steps.h"
 
+#include "support/scales.h"
+
 #include "tov/app_context.h"
 #include "tov/console_capture.h"
 
@@ -124,11 +126,7 @@ private slots:
         QCOMPARE(console.lines.filter("in use").size(), 0);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("scale 1") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
     void screenshots() {
         QFETCH(qreal, scale);
         const QImage shot =

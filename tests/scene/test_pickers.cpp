@@ -482,13 +482,13 @@ private slots:
         QVERIFY(app.our().get(loadingBar));
         QVERIFY(bar->value() > before);
         QVERIFY(!backButtonShown(app));
-        QVERIFY(app.our().changingValuesTimer.count("cities"));
+        QVERIFY(app.our().changingValuesTimer.contains("cities"));
         QVERIFY(testing::openTab(app, 4));
         QVERIFY(!app.our().get(loadingBar));
         chooseArizona(app.our());
         app.our().tov->loadCities();
         app.wait(1000);
-        QVERIFY(!app.our().changingValuesTimer.count("cities"));
+        QVERIFY(!app.our().changingValuesTimer.contains("cities"));
         QVERIFY(!app.our().get("LST_CITY"));
         QVERIFY(!app.our().get("WINDOW_CITYLETTERS"));
     }

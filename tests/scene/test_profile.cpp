@@ -3,6 +3,7 @@
 #include "results_steps.h"
 
 #include "support/pixels.h"
+#include "support/scales.h"
 #include "tov/console_capture.h"
 
 #include "platform/display/dialog.h"
@@ -434,11 +435,7 @@ private slots:
 
     // --- pictures ---
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
     void screenshots() {
         QFETCH(qreal, scale);
         auto app = enteredProfile(complete, scale);

@@ -3,6 +3,7 @@
 #include "support/display_app.h"
 #include "support/pixels.h"
 #include "support/requirement.h"
+#include "support/scales.h"
 #include "tov/console_capture.h"
 
 #include "app/promote.h"
@@ -298,11 +299,7 @@ private slots:
                  QString("strsplit needs a separator"));
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
     void screenshots() {
         QFETCH(qreal, scale);
         PromoteApp p(scale);

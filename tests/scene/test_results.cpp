@@ -4,6 +4,7 @@
 
 #include "scene/search_results.h"
 #include "support/pixels.h"
+#include "support/scales.h"
 
 #include "platform/display/dialog.h"
 #include "platform/display/progress.h"
@@ -157,7 +158,7 @@ private slots:
         QVERIFY(our.get(backButton)->zValue() >= list->zValue());
         QCOMPARE(our.backScene, std::optional<QString>("scene.search"));
         app.wait(200);
-        QVERIFY(!our.changingValuesTimer.count("replist"));
+        QVERIFY(!our.changingValuesTimer.contains("replist"));
     }
 
     // The rules of a section on records a directory could send, the order left as it is.
@@ -399,18 +400,14 @@ private slots:
             {"ada-7",
              QJsonObject{{"role", "Basic Listing"}, {"city", "Phoenix"}, {"full_name", "Ada"}}}};
         app.wait(1000);
-        QVERIFY(!our.changingValuesTimer.count("replist"));
+        QVERIFY(!our.changingValuesTimer.contains("replist"));
         QVERIFY(!our.get(testing::resultsList) && !our.get(needHelp));
         QCOMPARE(our.sceneManager->currentScene(), scene);
     }
 
     // --- pictures ---
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
     void screenshots() {
         QFETCH(qreal, scale);
         testing::DisplayApp app(testing::liveSettings(directory), {}, scale);

@@ -267,7 +267,7 @@ private slots:
         testing::DisplayApp app(liveSettings(phoenix), {}, 1, newUser);
         tov::AppContext& our = app.our();
         QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
-        QVERIFY(our.cancelWatchForChangingValues["location"]);
+        QVERIFY(our.changingValuesTimer.cancelWatchForChangingValues("location"));
         QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
         our.tov->company(company);
         QVERIFY(testing::openTab(app, 4));

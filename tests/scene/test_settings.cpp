@@ -1,6 +1,8 @@
 // The settings screen, reached through its tab on a started app.
 #include "screen_steps.h"
 
+#include "support/scales.h"
+
 #include "tov/app_context.h"
 #include "tov/console_capture.h"
 
@@ -250,11 +252,7 @@ private slots:
         QCOMPARE(settingsList(app)->selectedIndex(), 0);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("scale 1") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
     void screenshots() {
         QFETCH(qreal, scale);
         QVERIFY(testing::headerBlackAndActionGreen(

@@ -1,6 +1,8 @@
 // The social screen, reached through its tab on a started app.
 #include "screen_steps.h"
 
+#include "support/scales.h"
+
 #include "tov/app_context.h"
 
 #include <QtTest>
@@ -127,11 +129,7 @@ private slots:
         QCOMPARE(socialList(app)->selectedIndex(), 0);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("scale 1") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
     void screenshots() {
         QFETCH(qreal, scale);
         QVERIFY(testing::headerBlackAndActionGreen(

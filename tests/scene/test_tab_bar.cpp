@@ -12,6 +12,7 @@
 #include "platform/display/widget_kit.h"
 
 #include "support/requirement.h"
+#include "support/scales.h"
 
 #include <QtTest>
 
@@ -358,11 +359,7 @@ private slots:
         }
     }
 
-    void screenshotsOfTheBar_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("scale 1") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
-    }
+    void screenshotsOfTheBar_data() { testing::addScaleRows(); }
     void screenshotsOfTheBar() {
         QFETCH(qreal, scale);
         testing::DisplayApp app(testing::testSettings(), {}, scale);

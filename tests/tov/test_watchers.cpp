@@ -75,7 +75,7 @@ private slots:
         } catch (const tov::ProgrammingError& e) {
             QCOMPARE(e.message(), message);
         }
-        QVERIFY(f.our().changingValuesTimer.empty());
+        QVERIFY(!f.our().changingValuesTimer.contains(tag));
         QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError, tov::pauseChangingValuesTimer(f.our(), ""));
         QVERIFY_THROWS_EXCEPTION(tov::ProgrammingError,
                                  tov::resumeChangingValuesTimer(f.our(), ""));
@@ -180,7 +180,7 @@ private slots:
         tov::watchForChangingValues(f.our(), args);
         f.clock.advance(300);
         QVERIFY(calls.processed.isEmpty());
-        QVERIFY(f.our().previousWatchedValues.at("t")->isEmpty());
+        QVERIFY(f.our().changingValuesTimer.previousWatchedValues("t")->isEmpty());
         some = true;
         f.clock.advance(100);
         QCOMPARE(calls.processed.size(), 1);
@@ -238,7 +238,7 @@ private slots:
         args.maxIterations = 2;
         args.process = [&](const ValueWatchReport& r) {
             calls.processed << r;
-            f.our().cancelWatchForChangingValues["t"] = calls.fetches == 2;
+            if (calls.fetches == 2) f.our().changingValuesTimer.stop("t");
         };
         tov::watchForChangingValues(f.our(), args);
         f.clock.advance(200);
@@ -246,7 +246,7 @@ private slots:
         QCOMPARE(calls.lastTicks.size(), 1);
         QCOMPARE(calls.lastTicks[0].changed.value("n"), WatchValue(2));
         QVERIFY(!f.our().changingValuesTimer.contains("t"));
-        QVERIFY(!f.our().cancelWatchForChangingValues.at("t"));
+        QVERIFY(!f.our().changingValuesTimer.cancelWatchForChangingValues("t"));
     }
 
     void theStopFlagEndsTheWatcherAtItsNextTickWithoutCalls() {
@@ -255,12 +255,12 @@ private slots:
         tov::watchForChangingValues(f.our(), watching(calls, [] { return WatchValues{{"a", 1}}; }));
         f.clock.advance(500);
         QCOMPARE(calls.fetches, 1);
-        f.our().cancelWatchForChangingValues["search"] = true;
+        f.our().changingValuesTimer.stop("search");
         f.clock.advance(500);
         QCOMPARE(calls.fetches, 1);
         QVERIFY(!f.our().changingValuesTimer.contains("search"));
-        QVERIFY(!f.our().cancelWatchForChangingValues.at("search"));
-        QVERIFY(f.our().previousWatchedValues.at("search")->isEmpty());
+        QVERIFY(!f.our().changingValuesTimer.cancelWatchForChangingValues("search"));
+        QVERIFY(f.our().changingValuesTimer.previousWatchedValues("search")->isEmpty());
         QVERIFY(!tov::resumeChangingValuesTimer(f.our(), "search"));
         f.clock.advance(5000);
         QCOMPARE(calls.fetches, 1);
@@ -271,7 +271,7 @@ private slots:
         Calls calls;
         tov::watchForChangingValues(f.our(), watching(calls, [] { return WatchValues{{"a", 1}}; }));
         QVERIFY(tov::pauseChangingValuesTimer(f.our(), "search"));
-        f.our().cancelWatchForChangingValues["search"] = true;
+        f.our().changingValuesTimer.stop("search");
         f.clock.advance(5000);
         QVERIFY(tov::resumeChangingValuesTimer(f.our(), "search"));
         f.clock.advance(500);
@@ -307,7 +307,7 @@ private slots:
         f.clock.advance(500);
         if (paused) tov::pauseChangingValuesTimer(f.our(), "search");
         // The screen is left and entered again before the old watcher's next tick.
-        f.our().cancelWatchForChangingValues["search"] = true;
+        f.our().changingValuesTimer.stop("search");
         f.clock.advance(200);
         tov::watchForChangingValues(f.our(), watching(entering, [] {
                                         return WatchValues{{"a", 1}};
@@ -323,6 +323,18 @@ private slots:
         AppFixture f;
         QVERIFY(!tov::pauseChangingValuesTimer(f.our(), "replist"));
         QVERIFY(!tov::resumeChangingValuesTimer(f.our(), "replist"));
+    }
+
+    // A stop for a tag that no watcher holds is kept nowhere: the next request runs.
+    void aStopWithoutAWatcherChangesNothing() {
+        AppFixture f;
+        Calls calls;
+        f.our().changingValuesTimer.stop("search");
+        QVERIFY(!f.our().changingValuesTimer.contains("search"));
+        QVERIFY(!f.our().changingValuesTimer.cancelWatchForChangingValues("search"));
+        tov::watchForChangingValues(f.our(), watching(calls, [] { return WatchValues{{"a", 1}}; }));
+        f.clock.advance(1000);
+        QCOMPARE(calls.fetches, 2);
     }
 
     void aFailingFunctionIsReportedAndTheTagIsStillFreedAtTheLastTick() {

@@ -11,6 +11,7 @@
 #include "platform/display/widget_kit.h"
 
 #include "support/requirement.h"
+#include "support/scales.h"
 #include <QTcpServer>
 
 #include <QtTest>
@@ -515,11 +516,7 @@ private slots:
     }
 
     // The shared widgets together, for a look at scale 1 and 2.
-    void screenshotsOfTheChrome_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("scale 1") << 1.0;
-        QTest::newRow("scale 2") << 2.0;
-    }
+    void screenshotsOfTheChrome_data() { testing::addScaleRows(); }
     void screenshotsOfTheChrome() {
         QFETCH(qreal, scale);
         testing::DisplayApp app(testing::testSettings(), {}, scale);

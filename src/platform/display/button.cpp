@@ -2,8 +2,6 @@
 
 #include "text_layout.h"
 
-#include "widget_kit.h"
-
 #include <QFontMetricsF>
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
@@ -11,8 +9,8 @@
 
 namespace platform {
 
-Button::Button(WidgetKit& kit, Kind kind, const ButtonOptions& o)
-    : Widget(kit, kind, o.name, o.caption,
+Button::Button(const WidgetShared& shared, Kind kind, const ButtonOptions& o)
+    : Widget(shared, kind, o.name, o.caption,
              {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
     , _o(o) {}
 

@@ -35,7 +35,7 @@ struct ButtonOptions {
 class Button : public Widget {
 public:
     // A button of a kind (Button, ShapeButton or SquareButton); the kit makes them.
-    Button(WidgetKit& kit, Kind kind, const ButtonOptions& options);
+    Button(const WidgetShared& shared, Kind kind, const ButtonOptions& options);
 
     // True while a finger holds the button.
     bool isPressed() const { return _pressed; }

@@ -2,7 +2,6 @@
 
 #include "button.h"
 #include "text_layout.h"
-#include "widget_kit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -30,8 +29,8 @@ WindowOptions windowOptions(const DialogOptions& o) {
 }
 } // namespace
 
-Dialog::Dialog(WidgetKit& kit, const DialogOptions& o)
-    : Window(kit, windowOptions(o), Kind::Dialog)
+Dialog::Dialog(const WidgetShared& shared, const DialogOptions& o)
+    : Window(shared, windowOptions(o), Kind::Dialog)
     , _o(o) {}
 
 QFont Dialog::messageFont() const {
@@ -102,7 +101,7 @@ void Dialog::resized() {
         bo.icon = d.icon;
         bo.fontSize = _o.fontSize;
         bo.onRelease = [this, n = i + 1](const WidgetEvent&) { released(n); };
-        auto* b = new Button(kit(), Kind::Button, bo);
+        auto* b = new Button(shared(), Kind::Button, bo);
         b->setParentItem(this);
         Widget* w = b;
         w->setSize(w->fit(widths[i], std::nullopt, QSizeF(inner, frame)));
@@ -146,12 +145,8 @@ void Dialog::paint(QPainter* p, const QStyleOptionGraphicsItem* option, QWidget*
 }
 
 void Dialog::released(int n) {
-    QPointer<Dialog> self = this;
-    WidgetKit& k = kit();
-    const QString dialogName = name();
-    if (auto handler = _o.onRelease) handler({dialogName, n, buttonRect(n).center()});
-    // The handler may have closed the dialog already.
-    if (self && k.find(dialogName) == self.data()) k.destroy(dialogName);
+    // A copy: the handler may close the dialog.
+    if (auto handler = _o.onRelease) handler({name(), n, buttonRect(n).center()});
 }
 
 } // namespace platform

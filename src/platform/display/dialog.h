@@ -44,7 +44,7 @@ public:
     static constexpr int VeilAlpha = 128;
 
     // A dialog; the kit makes it, with its veil.
-    Dialog(WidgetKit& kit, const DialogOptions& options);
+    Dialog(const WidgetShared& shared, const DialogOptions& options);
 
     // The title given (not drawn by themes without window frames).
     const QString& title() const { return _o.title; }

@@ -1,15 +1,14 @@
 #include "label.h"
 
 #include "text_layout.h"
-#include "widget_kit.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
 
 namespace platform {
 
-Label::Label(WidgetKit& kit, const LabelOptions& o)
-    : Widget(kit, Kind::Label, o.name, o.caption,
+Label::Label(const WidgetShared& shared, const LabelOptions& o)
+    : Widget(shared, Kind::Label, o.name, o.caption,
              {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
     , _o(o) {
     setAcceptedMouseButtons(Qt::NoButton);
@@ -47,8 +46,8 @@ void Label::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
     drawBorder(p, boundingRect(), _o.border, false);
 }
 
-Text::Text(WidgetKit& kit, const TextOptions& o)
-    : Widget(kit, Kind::Text, o.name, o.caption,
+Text::Text(const WidgetShared& shared, const TextOptions& o)
+    : Widget(shared, Kind::Text, o.name, o.caption,
              {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
     , _o(o) {
     setAcceptedMouseButtons(Qt::NoButton);

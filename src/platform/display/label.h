@@ -30,7 +30,7 @@ struct LabelOptions {
 class Label : public Widget {
 public:
     // A label; the kit makes it.
-    Label(WidgetKit& kit, const LabelOptions& options);
+    Label(const WidgetShared& shared, const LabelOptions& options);
     QString shownCaption() const override;
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
@@ -66,7 +66,7 @@ struct TextOptions {
 class Text : public Widget {
 public:
     // A text; the kit makes it.
-    Text(WidgetKit& kit, const TextOptions& options);
+    Text(const WidgetShared& shared, const TextOptions& options);
     // The lines as drawn.
     const QStringList& lines() const { return _lines; }
     void setCaption(const QString& caption) override;

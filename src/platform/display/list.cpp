@@ -1,7 +1,6 @@
 #include "list.h"
 
 #include "text_layout.h"
-#include "widget_kit.h"
 
 #include <QGraphicsSceneMouseEvent>
 #include <QLinearGradient>
@@ -13,8 +12,8 @@ namespace {
 constexpr qreal DragThreshold = 6; // points a finger moves before a tap becomes a drag
 }
 
-ListWidget::ListWidget(WidgetKit& kit, const ListOptions& o)
-    : Widget(kit, Kind::List, o.name, o.caption,
+ListWidget::ListWidget(const WidgetShared& shared, const ListOptions& o)
+    : Widget(shared, Kind::List, o.name, o.caption,
              {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
     , _o(o)
     , _shown(std::make_shared<RowList>(RowList{o.rows, o.parentList})) {}
@@ -83,7 +82,7 @@ int ListWidget::rowAt(const QPointF& p) const {
 
 void ListWidget::setRows(std::shared_ptr<const RowList> rows, Slide slide) {
     if (!rows) rows = std::make_shared<RowList>();
-    if (_slideId) kit().display().cancelTransition(std::exchange(_slideId, 0));
+    if (_slideId) display().cancelTransition(std::exchange(_slideId, 0));
     _leaving = slide == Slide::None ? nullptr : _shown;
     _leavingScroll = _scroll;
     _leavingSelected = _selected;
@@ -96,7 +95,7 @@ void ListWidget::setRows(std::shared_ptr<const RowList> rows, Slide slide) {
     update();
     if (slide == Slide::None) return;
     QPointer<ListWidget> self = this;
-    _slideId = kit().display().animate(
+    _slideId = display().animate(
         SlideMs,
         [self](qreal t) {
             if (self) {
@@ -254,7 +253,7 @@ void ListWidget::tapRow(int index, const QPointF& p) {
     update();
     // The choice is reported a moment after the touch, once the marked row has been seen.
     QPointer<ListWidget> self = this;
-    kit().display().clock().schedule(SelectDelayMs, [self, event] {
+    display().clock().schedule(SelectDelayMs, [self, event] {
         if (self && self->scene() && self->_o.onSelect) self->_o.onSelect(event);
     });
 }

@@ -76,7 +76,7 @@ public:
     static constexpr int SlideMs = 250;
 
     // A list; the kit makes it.
-    ListWidget(WidgetKit& kit, const ListOptions& options);
+    ListWidget(const WidgetShared& shared, const ListOptions& options);
 
     // The rows shown.
     std::shared_ptr<const RowList> rows() const { return _shown; }

@@ -1,13 +1,11 @@
 #include "progress.h"
 
-#include "widget_kit.h"
-
 #include <QPainter>
 
 namespace platform {
 
-ProgressBar::ProgressBar(WidgetKit& kit, const ProgressOptions& o)
-    : Widget(kit, Kind::Progress, o.name, o.caption,
+ProgressBar::ProgressBar(const WidgetShared& shared, const ProgressOptions& o)
+    : Widget(shared, Kind::Progress, o.name, o.caption,
              {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
     , _o(o)
     , _value(qBound<qreal>(0, o.value, 1)) {
@@ -36,7 +34,7 @@ void ProgressBar::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) 
     drawThreeSlice(p, r, s.frame(t.Frame_Progress_L, track), s.frame(t.Frame_Progress_M, track),
                    s.frame(t.Frame_Progress_R, track));
     if (_value > 0) {
-        const QColor fill = kit().themeColor();
+        const QColor fill = shared().themeColor;
         p->save();
         p->setClipRect(QRectF(r.left(), r.top(), r.width() * _value, r.height()));
         drawThreeSlice(p, r, s.frame(t.Frame_ProgressBar_L, fill),
@@ -51,8 +49,8 @@ void ProgressBar::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) 
     }
 }
 
-FramedImage::FramedImage(WidgetKit& kit, const ImageOptions& o, QImage image)
-    : Widget(kit, Kind::Image, o.name, QString(),
+FramedImage::FramedImage(const WidgetShared& shared, const ImageOptions& o, QImage image)
+    : Widget(shared, Kind::Image, o.name, QString(),
              {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
     , _o(o)
     , _image(std::move(image)) {

@@ -29,7 +29,7 @@ struct ProgressOptions {
 class ProgressBar : public Widget {
 public:
     // A progress bar; the kit makes it.
-    ProgressBar(WidgetKit& kit, const ProgressOptions& options);
+    ProgressBar(const WidgetShared& shared, const ProgressOptions& options);
     // The value, 0..1.
     qreal value() const { return _value; }
     // Sets the value, clamped to 0..1.
@@ -66,7 +66,7 @@ struct ImageOptions {
 class FramedImage : public Widget {
 public:
     // A framed image of a picture; the kit makes it (never of a missing picture).
-    FramedImage(WidgetKit& kit, const ImageOptions& options, QImage image);
+    FramedImage(const WidgetShared& shared, const ImageOptions& options, QImage image);
     void paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) override;
 
 protected:

@@ -1,7 +1,5 @@
 #include "widget.h"
 
-#include "widget_kit.h"
-
 #include <QPainter>
 
 namespace platform {
@@ -68,8 +66,9 @@ Qt::Alignment toQt(TextAlign align) {
     return Qt::AlignCenter;
 }
 
-Widget::Widget(WidgetKit& kit, Kind kind, QString name, QString caption, Placement placement)
-    : _kit(kit)
+Widget::Widget(const WidgetShared& shared, Kind kind, QString name, QString caption,
+               Placement placement)
+    : _shared(shared)
     , _kind(kind)
     , _name(std::move(name))
     , _caption(std::move(caption))
@@ -91,14 +90,6 @@ void Widget::setSize(const QSizeF& size) {
     resized();
 }
 
-const Theme& Widget::theme() const {
-    return _kit.theme();
-}
-
-const ThemeSheets& Widget::sheets() const {
-    return _kit.sheets();
-}
-
 QFont Widget::widgetFont(qreal size) const {
     QFont f = Display::font(size > 0 ? size : theme().WidgetFontSize);
     f.setFamily(theme().WidgetFont);
@@ -106,7 +97,7 @@ QFont Widget::widgetFont(qreal size) const {
 }
 
 QColor Widget::tintOr(const std::optional<QColor>& color) const {
-    return color ? *color : _kit.themeColor();
+    return color ? *color : _shared.themeColor;
 }
 
 void Widget::drawThreeSlice(QPainter* p, const QRectF& r, const QPixmap& left,

@@ -10,7 +10,6 @@
 
 namespace platform {
 
-class WidgetKit;
 class Window;
 
 // A size or a place as the widget kit takes it: a number of points, a share of the parent's
@@ -103,6 +102,15 @@ struct Placement {
     qreal marginTop = 0;  // space above it in the layout
 };
 
+// What the widgets of one kit share: the display they are on, the theme with its pictures,
+// and the colour of every widget that names none. The kit owns it and outlives its widgets.
+struct WidgetShared {
+    Display& display;
+    Theme theme;
+    ThemeSheets sheets;
+    QColor themeColor = Qt::white;
+};
+
 // The base of every widget of the kit: a named item with a size in points (before its scale),
 // a caption, and the theme of the kit that made it.
 class Widget : public DisplayObject {
@@ -146,7 +154,8 @@ public:
     QRectF boundingRect() const override { return {QPointF(), _size}; }
 
 protected:
-    Widget(WidgetKit& kit, Kind kind, QString name, QString caption, Placement placement);
+    Widget(const WidgetShared& shared, Kind kind, QString name, QString caption,
+           Placement placement);
 
     // The kind's size for a requested width and height (nullopt = "auto"), before scale.
     virtual QSizeF fit(std::optional<qreal> width, std::optional<qreal> height,
@@ -154,9 +163,11 @@ protected:
     // Called after the size has been set.
     virtual void resized() {}
 
-    WidgetKit& kit() const { return _kit; }
-    const Theme& theme() const;
-    const ThemeSheets& sheets() const;
+    // What the widgets of the kit share.
+    const WidgetShared& shared() const { return _shared; }
+    Display& display() const { return _shared.display; }
+    const Theme& theme() const { return _shared.theme; }
+    const ThemeSheets& sheets() const { return _shared.sheets; }
     // The theme's widget font at a size (the theme's widget size when 0).
     QFont widgetFont(qreal size = 0) const;
     // The colour given, else the kit's theme colour.
@@ -179,7 +190,7 @@ private:
     friend class Dialog;
     void setSize(const QSizeF& size);
 
-    WidgetKit& _kit;
+    const WidgetShared& _shared;
     Kind _kind;
     QString _name;
     QString _caption;

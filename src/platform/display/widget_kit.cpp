@@ -31,22 +31,29 @@ private:
 } // namespace
 
 WidgetKit::WidgetKit(Display& display)
-    : _display(display) {}
+    : _shared{.display = display} {}
 
-WidgetKit::~WidgetKit() = default;
+WidgetKit::~WidgetKit() {
+    // Outermost first: a window takes its children, a dialog its veil.
+    QList<QPointer<Widget>> made;
+    for (const QPointer<Widget>& w : std::as_const(_widgets))
+        if (w && !w->window()) made << w;
+    for (const QPointer<Widget>& w : std::as_const(made))
+        if (w) delete outermost(w);
+}
 
 bool WidgetKit::loadTheme(const Theme& theme, const QString& folder) {
-    _theme = theme;
-    _sheets = ThemeSheets(theme, folder, _display);
-    for (const QString& line : _sheets.errors())
+    _shared.theme = theme;
+    _shared.sheets = ThemeSheets(theme, folder, _shared.display);
+    for (const QString& line : _shared.sheets.errors())
         error(line);
-    _display.scene().update();
-    return _sheets.errors().isEmpty();
+    _shared.display.scene().update();
+    return _shared.sheets.errors().isEmpty();
 }
 
 void WidgetKit::setThemeColor(const QColor& color) {
-    _themeColor = color;
-    _display.scene().update();
+    _shared.themeColor = color;
+    _shared.display.scene().update();
 }
 
 void WidgetKit::error(const QString& message) const {
@@ -79,7 +86,7 @@ template <class W> W* WidgetKit::attach(W* w, const Parent& parent) {
     }
     QGraphicsItem* parentItem = window         ? static_cast<QGraphicsItem*>(window)
                                 : parent.group ? static_cast<QGraphicsItem*>(parent.group)
-                                               : _display.layer(Display::Layer::Top);
+                                               : _shared.display.layer(Display::Layer::Top);
     const QRectF inner = window ? window->innerRect() : Display::contentRect();
     const Placement& pl = w->placement();
     const qreal scale = pl.scale > 0 ? pl.scale : 1;
@@ -109,69 +116,78 @@ template <class W> W* WidgetKit::attach(W* w, const Parent& parent) {
 }
 
 Window* WidgetKit::newWindow(const WindowOptions& o) {
-    return claim(o.name) ? attach(new Window(*this, o), o.parent) : nullptr;
+    return claim(o.name) ? attach(new Window(_shared, o), o.parent) : nullptr;
+}
+
+Button* WidgetKit::newButtonOf(Widget::Kind kind, const ButtonOptions& o) {
+    if (!claim(o.name)) return nullptr;
+    Button* b = attach(new Button(_shared, kind, o), o.parent);
+    b->enable(o.enabled);
+    return b;
 }
 
 Button* WidgetKit::newButton(const ButtonOptions& o) {
-    if (!claim(o.name)) return nullptr;
-    Button* b = attach(new Button(*this, Widget::Kind::Button, o), o.parent);
-    b->enable(o.enabled);
-    return b;
+    return newButtonOf(Widget::Kind::Button, o);
 }
 
 Button* WidgetKit::newShapeButton(const ButtonOptions& o) {
-    if (!claim(o.name)) return nullptr;
-    Button* b = attach(new Button(*this, Widget::Kind::ShapeButton, o), o.parent);
-    b->enable(o.enabled);
-    return b;
+    return newButtonOf(Widget::Kind::ShapeButton, o);
 }
 
 Button* WidgetKit::newSquareButton(const ButtonOptions& o) {
-    if (!claim(o.name)) return nullptr;
-    Button* b = attach(new Button(*this, Widget::Kind::SquareButton, o), o.parent);
-    b->enable(o.enabled);
-    return b;
+    return newButtonOf(Widget::Kind::SquareButton, o);
 }
 
 Label* WidgetKit::newLabel(const LabelOptions& o) {
-    return claim(o.name) ? attach(new Label(*this, o), o.parent) : nullptr;
+    return claim(o.name) ? attach(new Label(_shared, o), o.parent) : nullptr;
 }
 
 Text* WidgetKit::newText(const TextOptions& o) {
-    return claim(o.name) ? attach(new Text(*this, o), o.parent) : nullptr;
+    return claim(o.name) ? attach(new Text(_shared, o), o.parent) : nullptr;
 }
 
 ProgressBar* WidgetKit::newProgressBar(const ProgressOptions& o) {
-    return claim(o.name) ? attach(new ProgressBar(*this, o), o.parent) : nullptr;
+    return claim(o.name) ? attach(new ProgressBar(_shared, o), o.parent) : nullptr;
 }
 
 FramedImage* WidgetKit::newImage(const ImageOptions& o) {
     if (!claim(o.name)) return nullptr;
     QImage image = o.image;
     if (!o.file.isEmpty()) {
-        image = _display.loadImage(o.file);
+        image = _shared.display.loadImage(o.file);
         // Its own size is in points: a "@2x" file keeps the size of the plain one.
-        image.setDevicePixelRatio(_display.pixelRatio(o.file));
+        image.setDevicePixelRatio(_shared.display.pixelRatio(o.file));
     }
     if (image.isNull()) {
         error(QStringLiteral("%1: no picture in %2; nothing made")
-                  .arg(o.name, _display.imageFile(o.file)));
+                  .arg(o.name, _shared.display.imageFile(o.file)));
         return nullptr;
     }
-    return attach(new FramedImage(*this, o, image), o.parent);
+    return attach(new FramedImage(_shared, o, image), o.parent);
 }
 
 ListWidget* WidgetKit::newList(const ListOptions& o) {
-    return claim(o.name) ? attach(new ListWidget(*this, o), o.parent) : nullptr;
+    return claim(o.name) ? attach(new ListWidget(_shared, o), o.parent) : nullptr;
 }
 
-Dialog* WidgetKit::newDialog(const DialogOptions& o) {
-    if (!claim(o.name)) return nullptr;
+// The dialog's handler, then its closing, unless the handler closed it already.
+WidgetHandler WidgetKit::closingAfter(WidgetHandler handler) {
+    return [this, handler = std::move(handler)](const WidgetEvent& e) {
+        const QPointer<Widget> dialog = find(e.name);
+        if (handler) handler(e);
+        if (dialog && find(e.name) == dialog) destroy(e.name);
+    };
+}
+
+Dialog* WidgetKit::newDialog(const DialogOptions& options) {
+    if (!claim(options.name)) return nullptr;
+    DialogOptions o = options;
+    o.onRelease = closingAfter(options.onRelease);
     // A dialog and its veil share a group of their own on top of the dialog layer.
-    Group* holder = _display.newGroup(_display.layer(Display::Layer::Dialogs));
+    Group* holder = _shared.display.newGroup(_shared.display.layer(Display::Layer::Dialogs));
     Display::toFront(holder);
     auto* veil = new Veil(holder);
-    auto* dialog = new Dialog(*this, o);
+    auto* dialog = new Dialog(_shared, o);
     dialog->setParentItem(holder);
     const qreal scale = o.scale > 0 ? o.scale : 1;
     dialog->setScale(scale);
@@ -186,11 +202,11 @@ Dialog* WidgetKit::newDialog(const DialogOptions& o) {
     _widgets.insert(o.name, dialog);
 
     QPointer<Veil> guard = veil;
-    _display.animate(Dialog::VeilFadeMs, [guard](qreal t) {
+    _shared.display.animate(Dialog::VeilFadeMs, [guard](qreal t) {
         if (guard) guard->setAlpha(t * Dialog::VeilAlpha);
     });
     dialog->setOpacity(0);
-    _display.transition(dialog, {.alpha = o.alpha, .time = o.fadeInTime});
+    _shared.display.transition(dialog, {.alpha = o.alpha, .time = o.fadeInTime});
     info(QStringLiteral("opened %1").arg(o.name));
     return dialog;
 }
@@ -215,7 +231,7 @@ void WidgetKit::destroyWidget(Widget* widget) {
     if (it != _widgets.end() && it->data() == widget) _widgets.erase(it);
     if (Window* owner = widget->window()) owner->forget(widget);
     info(QStringLiteral("destroyed %1").arg(widget->name()));
-    _display.remove(outermost(widget));
+    _shared.display.remove(outermost(widget));
 }
 
 bool WidgetKit::destroy(const QString& name) {

@@ -44,24 +44,25 @@ class WidgetKit {
 public:
     // A kit on a display, with the default theme and no sheets until loadTheme().
     explicit WidgetKit(Display& display);
+    // Destroys the widgets it made: none outlives the theme it draws with.
     ~WidgetKit();
     WidgetKit(const WidgetKit&) = delete;
     WidgetKit& operator=(const WidgetKit&) = delete;
 
     // The display the widgets are on.
-    Display& display() const { return _display; }
+    Display& display() const { return _shared.display; }
 
     // Loads a theme and its sheets from a folder (relative paths are in the display's
     // resources); false, with the problems on the console, when a sheet is missing.
     bool loadTheme(const Theme& theme, const QString& folder);
     // The current theme.
-    const Theme& theme() const { return _theme; }
+    const Theme& theme() const { return _shared.theme; }
     // The current theme's pictures.
-    const ThemeSheets& sheets() const { return _sheets; }
+    const ThemeSheets& sheets() const { return _shared.sheets; }
     // The colour of every widget that names none (white at first).
     void setThemeColor(const QColor& color);
     // The theme colour.
-    const QColor& themeColor() const { return _themeColor; }
+    const QColor& themeColor() const { return _shared.themeColor; }
     // 0: nothing on the console; 1: errors only; 2 and more: also what is made and destroyed.
     void setLogLevel(int level) { _logLevel = level; }
     // The log level.
@@ -106,13 +107,12 @@ public:
 private:
     bool claim(const QString& name) const;
     template <class W> W* attach(W* widget, const Parent& parent);
+    Button* newButtonOf(Widget::Kind kind, const ButtonOptions& options);
+    WidgetHandler closingAfter(WidgetHandler handler);
     void destroyWidget(Widget* widget);
     QGraphicsItem* outermost(Widget* widget) const;
 
-    Display& _display;
-    Theme _theme;
-    ThemeSheets _sheets;
-    QColor _themeColor = Qt::white;
+    WidgetShared _shared;
     int _logLevel = 1;
     QList<Orientation> _orientations{Orientation::Portrait};
     QHash<QString, QPointer<Widget>> _widgets;

@@ -1,14 +1,12 @@
 #include "window.h"
 
-#include "widget_kit.h"
-
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
 namespace platform {
 
-Window::Window(WidgetKit& kit, const WindowOptions& o, Kind kind)
-    : Widget(kit, kind, o.name, o.caption,
+Window::Window(const WidgetShared& shared, const WindowOptions& o, Kind kind)
+    : Widget(shared, kind, o.name, o.caption,
              {o.x, o.y, o.width, o.height, o.scale, o.layout, o.newLine, o.marginTop})
     , _o(o) {}
 

@@ -35,7 +35,7 @@ struct WindowOptions {
 class Window : public Widget {
 public:
     // A window; the kit makes it.
-    Window(WidgetKit& kit, const WindowOptions& options, Kind kind = Kind::Window);
+    Window(const WidgetShared& shared, const WindowOptions& options, Kind kind = Kind::Window);
 
     // The area that holds the children, in the window's own coordinates.
     QRectF innerRect() const;

@@ -1,6 +1,7 @@
 #include "cities.h"
 
 #include "picker.h"
+#include "scene/list_look.h"
 
 #include "tov/app_context.h"
 #include "tov/utils/watchers.h"
@@ -14,7 +15,6 @@ const QString text = "TEXT_CHOOSECITYLETTER";
 const QString list = "LST_CITY";
 const QString watchTag = "cities";
 const QString otherGroup = "#";
-constexpr int arrowIcon = 6;
 
 // The group of a city name: its first letter folded to one of "A"-"Z" (case and accents
 // dropped), or "#" when it begins with anything else ("ß" folds to "SS", "Ĳ" to "IJ").
@@ -43,8 +43,7 @@ Cities::Groups Cities::groups(const QStringList& cityNames) {
     Groups result{std::make_shared<platform::RowList>(), {}};
     for (const QString& group : order) {
         if (!byGroup.contains(group)) continue;
-        result.letters->rows.push_back(
-            {.caption = group, .iconR = arrowIcon, .payload = int(result.cities.size())});
+        result.letters->rows.push_back(choiceRow(group, true, int(result.cities.size())));
         result.cities.push_back(std::make_shared<const platform::RowList>(
             platform::RowList{std::move(byGroup[group]), result.letters}));
     }
@@ -53,8 +52,7 @@ Cities::Groups Cities::groups(const QStringList& cityNames) {
 
 void Cities::create(const platform::SceneEvent& e) {
     our.tovwidgets->hideTopTitle();
-    our.display->newRect(e.view,
-                         QRectF(0, 0, 4 * platform::Display::Width, 4 * platform::Display::Height));
+    newBackdrop(e.view);
 }
 
 void Cities::enter(const platform::SceneEvent& e) {
@@ -79,7 +77,7 @@ void Cities::enter(const platform::SceneEvent& e) {
 // The first tick that finds cities stops the watch (it ends at its next tick) and builds once.
 void Cities::citiesChanged(const tov::ValueWatchReport& report, platform::Group* view) {
     if (_built || !report.all.value("cities").notEmpty()) return;
-    our.cancelWatchForChangingValues[watchTag] = true;
+    our.changingValuesTimer.stop(watchTag);
     build(view);
     _built = true;
 }
@@ -121,11 +119,7 @@ void Cities::build(platform::Group* view) {
                       .rows = _groups.letters->rows,
                       .textColor = our.defaultTextColor,
                       .scrollbar = platform::Scrollbar::Always,
-                      .border = {.kind = platform::Border::Kind::Shadow,
-                                 .color = Qt::black,
-                                 .corner = 0,
-                                 .offset = 0,
-                                 .alpha = 64},
+                      .border = listShadow(),
                       .onSelect = [this](const platform::ListEvent& e) { chosen(e); }});
 
     our.tovwidgets->showBackButton({.group = view});
@@ -146,7 +140,7 @@ void Cities::chosen(const platform::ListEvent& e) {
 }
 
 void Cities::exit(const platform::SceneEvent&) {
-    our.cancelWatchForChangingValues[watchTag] = true;
+    our.changingValuesTimer.stop(watchTag);
     _groups = {};
     our.utils->destroyNamedWidgets({QStringList{window, text, list}});
     our.tovwidgets->destroyLoadingBar();

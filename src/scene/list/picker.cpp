@@ -1,13 +1,10 @@
 #include "picker.h"
 
+#include "scene/list_look.h"
+
 #include "tov/app_context.h"
 
 namespace scene {
-
-namespace {
-// The arrow of the theme's icon sheet.
-constexpr int arrowIcon = 6;
-} // namespace
 
 platform::ListRow choiceRow(const QString& caption, bool arrow, QVariant payload) {
     return {.caption = caption, .iconR = arrow ? arrowIcon : 0, .payload = std::move(payload)};
@@ -27,11 +24,7 @@ void newPickerList(tov::AppContext& our, const QString& name, platform::Group* v
                       .rows = std::move(rows),
                       .textColor = our.defaultTextColor,
                       .scrollbar = scrollbar,
-                      .border = {.kind = platform::Border::Kind::Shadow,
-                                 .color = Qt::black,
-                                 .corner = 0,
-                                 .offset = 0,
-                                 .alpha = 64},
+                      .border = listShadow(),
                       .onSelect = std::move(onSelect)});
 }
 
@@ -49,6 +42,30 @@ QString nextSceneOr(const QVariantMap& params, const QString& fallback) {
 void gotoWithSelectorsTransition(tov::AppContext& our, const QString& scene) {
     const tov::SceneTransition& t = our.const_->selectors.sceneTransitonArgs;
     our.sceneManager->gotoScene(scene, {.effect = t.effect, .time = t.time});
+}
+
+void LocationPicker::create(const platform::SceneEvent& e) {
+    newBackdrop(e.view);
+}
+
+void LocationPicker::enter(const platform::SceneEvent& e) {
+    our.tovwidgets->hideTopTitle();
+    _next = nextSceneOr(e.params, _step.next);
+    std::vector<platform::ListRow> rows = choices();
+    if (rows.empty()) alertNoData(our, _step.noData);
+    newPickerList(our, _step.list, e.view, _step.title, std::move(rows), platform::Scrollbar::Auto,
+                  [this](const platform::ListEvent& e) { chosen(e); });
+    our.tovwidgets->showBackButton({.group = e.view});
+}
+
+void LocationPicker::chosen(const platform::ListEvent& e) {
+    choose(e.row);
+    gotoWithSelectorsTransition(our, _next);
+}
+
+void LocationPicker::exit(const platform::SceneEvent&) {
+    our.utils->destroyNamedWidgets({QStringList{_step.list}});
+    our.tovwidgets->hideBackButton();
 }
 
 } // namespace scene

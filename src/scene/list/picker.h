@@ -2,6 +2,8 @@
 
 // What the company, country and state pickers share: one full-screen list of choices under a
 // title, and the alert that stands in for missing data.
+#include "scene/screen.h"
+
 #include "platform/display/list.h"
 
 namespace tov {
@@ -28,5 +30,41 @@ QString nextSceneOr(const QVariantMap& params, const QString& fallback);
 
 // The selectors' transition: each forward step of choosing a location.
 void gotoWithSelectorsTransition(tov::AppContext& our, const QString& scene);
+
+// A step of choosing a location (the country, the state): on a backdrop, a list of choices
+// with arrows under a title, or the alert when the directory gave none, and the back button.
+// A choice is stored and leads on to the next step.
+class LocationPicker : public Screen {
+public:
+    struct Step {
+        QString list;   // the list's name
+        QString title;  // its title row
+        QString next;   // where a choice leads unless the scene change names a scene
+        QString noData; // the alert's message
+    };
+
+    LocationPicker(tov::AppContext& our, Step step)
+        : Screen(our)
+        , _step(std::move(step)) {}
+
+    // The backdrop.
+    void create(const platform::SceneEvent& e) override;
+    // The list or the alert, and the back button.
+    void enter(const platform::SceneEvent& e) override;
+    // Destroys the list and hides the back button.
+    void exit(const platform::SceneEvent& e) override;
+
+protected:
+    // The choices; none when the directory gave no data.
+    virtual std::vector<platform::ListRow> choices() const = 0;
+    // Stores the chosen row.
+    virtual void choose(const platform::ListRow& row) = 0;
+
+private:
+    void chosen(const platform::ListEvent& e);
+
+    Step _step;
+    QString _next;
+};
 
 } // namespace scene

@@ -1,46 +1,28 @@
 #include "states.h"
 
-#include "picker.h"
-
 #include "tov/app_context.h"
 
 namespace scene {
 
-namespace {
-const QString list = "LST_STATE";
-}
+States::States(tov::AppContext& our)
+    : LocationPicker(our, {.list = "LST_STATE",
+                           .title = "Please Choose Your State",
+                           .next = "scene.list.cities",
+                           .noData = "State data not found."}) {}
 
-void States::create(const platform::SceneEvent& e) {
-    our.display->newRect(e.view,
-                         QRectF(0, 0, 4 * platform::Display::Width, 4 * platform::Display::Height));
-}
-
-void States::enter(const platform::SceneEvent& e) {
-    our.tovwidgets->hideTopTitle();
-    _next = nextSceneOr(e.params, "scene.list.cities");
+std::vector<platform::ListRow> States::choices() const {
     // The state map comes first: reading it loads the names with it.
     const bool haveStates = !our.tov->states().isEmpty();
     const tov::Held<QStringList>& names = our.tov->stateNames();
     std::vector<platform::ListRow> rows;
-    if (!haveStates || names.isEmpty()) {
-        alertNoData(our, "State data not found.");
-    } else {
-        for (const QString& name : *names)
-            rows.push_back(choiceRow(name, true));
-    }
-    newPickerList(our, list, e.view, "Please Choose Your State", std::move(rows),
-                  platform::Scrollbar::Auto, [this](const platform::ListEvent& e) { chosen(e); });
-    our.tovwidgets->showBackButton({.group = e.view});
+    if (!haveStates || names.isEmpty()) return rows;
+    for (const QString& name : *names)
+        rows.push_back(choiceRow(name, true));
+    return rows;
 }
 
-void States::chosen(const platform::ListEvent& e) {
-    our.tov->state(e.row.caption);
-    gotoWithSelectorsTransition(our, _next);
-}
-
-void States::exit(const platform::SceneEvent&) {
-    our.utils->destroyNamedWidgets({QStringList{list}});
-    our.tovwidgets->hideBackButton();
+void States::choose(const platform::ListRow& row) {
+    our.tov->state(row.caption);
 }
 
 } // namespace scene

@@ -1,30 +1,19 @@
 #pragma once
 
-#include "scene/screen.h"
-
-namespace platform {
-struct ListEvent;
-}
+#include "picker.h"
 
 namespace scene {
 
 // The state picker "scene.list.states": the states or provinces of the chosen country in one
-// list; a choice stores the state and goes on to the city picker.
-class States : public Screen {
+// list "LST_STATE" under "Please Choose Your State"; a choice stores the state and goes on to
+// the city picker.
+class States : public LocationPicker {
 public:
-    using Screen::Screen;
+    explicit States(tov::AppContext& our);
 
-    // A background rectangle four times the content's size.
-    void create(const platform::SceneEvent& e) override;
-    // The list "LST_STATE" under "Please Choose Your State", and the back button.
-    void enter(const platform::SceneEvent& e) override;
-    // Destroys the list and hides the back button.
-    void exit(const platform::SceneEvent& e) override;
-
-private:
-    void chosen(const platform::ListEvent& e);
-
-    QString _next;
+protected:
+    std::vector<platform::ListRow> choices() const override;
+    void choose(const platform::ListRow& row) override;
 };
 
 } // namespace scene

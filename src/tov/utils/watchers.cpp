@@ -36,31 +36,50 @@ QString WatchValue::toString() const {
     return "nil";
 }
 
+void ValueWatchers::stop(const QString& tag) {
+    const auto it = _watchers.find(tag);
+    if (it != _watchers.end()) it->second.stop = true;
+}
+
+bool ValueWatchers::cancelWatchForChangingValues(const QString& tag) const {
+    const auto it = _watchers.find(tag);
+    return it != _watchers.end() && it->second.stop;
+}
+
+bool ValueWatchers::pause(const QString& tag) {
+    const auto it = _watchers.find(tag);
+    if (it == _watchers.end()) return false;
+    it->second.timer->pause();
+    return true;
+}
+
+bool ValueWatchers::resume(const QString& tag) {
+    const auto it = _watchers.find(tag);
+    if (it == _watchers.end()) return false;
+    it->second.timer->resume();
+    return true;
+}
+
+void ValueWatchers::add(const QString& tag, std::unique_ptr<platform::Timer> timer) {
+    _watchers[tag] = Entry{.timer = std::move(timer)};
+}
+
+bool ValueWatchers::holds(const QString& tag, const platform::Timer* timer) const {
+    const auto it = _watchers.find(tag);
+    return it != _watchers.end() && it->second.timer.get() == timer;
+}
+
+WatchRecord ValueWatchers::previousWatchedValues(const QString& tag) const {
+    const auto it = _watchers.find(tag);
+    return it != _watchers.end() ? it->second.previous : watchRecord({});
+}
+
+void ValueWatchers::previousWatchedValues(const QString& tag, WatchRecord values) {
+    const auto it = _watchers.find(tag);
+    if (it != _watchers.end()) it->second.previous = std::move(values);
+}
+
 namespace {
-
-// One running watcher: its request and its timer, which the registry owns.
-struct Watcher {
-    ValueWatchArgs args;
-    platform::Timer* timer = nullptr;
-};
-
-bool isRegistered(AppContext& our, const Watcher& w) {
-    const auto it = our.changingValuesTimer.find(w.args.tag);
-    return it != our.changingValuesTimer.end() && it->second.get() == w.timer;
-}
-
-bool stopRequested(AppContext& our, const QString& tag) {
-    const auto it = our.cancelWatchForChangingValues.find(tag);
-    return it != our.cancelWatchForChangingValues.end() && it->second;
-}
-
-// Ends the tag's watcher and frees the tag for a new request. The timer may be the one whose
-// tick is running: the platform timer allows that.
-void freeTag(AppContext& our, const QString& tag) {
-    our.changingValuesTimer.erase(tag);
-    our.cancelWatchForChangingValues[tag] = false;
-    our.previousWatchedValues[tag] = watchRecord({});
-}
 
 // The entries of now that differ from before; a key that before lacks differs from every value,
 // and a key that now lacks is no change.
@@ -78,37 +97,49 @@ WatchValues changedValues(AppContext& our, const WatchValues& now, const WatchVa
     return changed;
 }
 
-void tick(AppContext& our, const Watcher& w, int count) {
-    const QString& tag = w.args.tag;
-    if (stopRequested(our, tag)) {
-        freeTag(our, tag);
+} // namespace
+
+// One running watcher: its request and its timer, which the registry owns.
+struct ValueWatcher {
+    ValueWatchArgs args;
+    platform::Timer* timer = nullptr;
+
+    // Whether this watcher still holds its tag.
+    bool isRegistered(AppContext& our) const {
+        return our.changingValuesTimer.holds(args.tag, timer);
+    }
+    void tick(AppContext& our, int count) const;
+};
+
+void ValueWatcher::tick(AppContext& our, int count) const {
+    const QString& tag = args.tag;
+    if (our.changingValuesTimer.cancelWatchForChangingValues(tag)) {
+        our.changingValuesTimer.free(tag);
         return;
     }
     our.utils->bugx("wfcv:tag:" + tag + ": checking, count = " + QString::number(count),
                     {.level = 3});
 
-    WatchRecord values = w.args.fetch();
+    WatchRecord values = args.fetch();
     if (!values) values = watchRecord({});
-    const WatchRecord& previous = our.previousWatchedValues[tag];
+    const WatchRecord previous = our.changingValuesTimer.previousWatchedValues(tag);
     const ValueWatchReport report{changedValues(our, *values, previous ? *previous : WatchValues()),
                                   *values};
     if (!report.changed.isEmpty()) {
         our.utils->bugx("watchForChangingValues tag=" + tag +
                             " calling process function with info: ",
                         {.level = 2});
-        w.args.process(report);
+        args.process(report);
     }
     // A request inside process may have put a new watcher in this one's place.
-    if (!isRegistered(our, w)) return;
-    our.previousWatchedValues[tag] = values;
+    if (!isRegistered(our)) return;
+    our.changingValuesTimer.previousWatchedValues(tag, values);
 
-    if (w.args.maxIterations > 0 && count == w.args.maxIterations) {
-        w.args.handleMaxIterations(report);
-        if (isRegistered(our, w)) freeTag(our, tag);
+    if (args.maxIterations > 0 && count == args.maxIterations) {
+        args.handleMaxIterations(report);
+        if (isRegistered(our)) our.changingValuesTimer.free(tag);
     }
 }
-
-} // namespace
 
 void watchForChangingValues(AppContext& our, ValueWatchArgs args) {
     TOV_REQUIRE(bool(args.fetch), "Need a fetch function");
@@ -118,46 +149,39 @@ void watchForChangingValues(AppContext& our, ValueWatchArgs args) {
                 "Need a handleMaxIterations function");
 
     const QString tag = args.tag;
-    if (our.changingValuesTimer.contains(tag)) {
+    ValueWatchers& watchers = our.changingValuesTimer;
+    if (watchers.contains(tag)) {
         // A watcher told to stop gives way now instead of swallowing the request.
-        if (!stopRequested(our, tag)) return;
-        freeTag(our, tag);
+        if (!watchers.cancelWatchForChangingValues(tag)) return;
+        watchers.free(tag);
     }
 
     args.maxIterations = qMax(0, args.maxIterations);
-    our.previousWatchedValues[tag] = watchRecord({});
-    our.cancelWatchForChangingValues[tag] = false;
 
-    auto watcher = std::make_shared<Watcher>(Watcher{std::move(args)});
+    auto watcher = std::make_shared<ValueWatcher>(ValueWatcher{std::move(args)});
     const int delay = watcher->args.delay;
     const int iterations = watcher->args.maxIterations;
     auto timer =
         std::make_unique<platform::Timer>(our.clock, delay, iterations, [&our, watcher](int count) {
             // A failing last tick still frees the tag.
             const auto freeAtTheEnd = qScopeGuard([&] {
-                if (count == watcher->args.maxIterations && isRegistered(our, *watcher))
-                    freeTag(our, watcher->args.tag);
+                if (count == watcher->args.maxIterations && watcher->isRegistered(our))
+                    our.changingValuesTimer.free(watcher->args.tag);
             });
-            tick(our, *watcher, count);
+            watcher->tick(our, count);
         });
     watcher->timer = timer.get();
-    our.changingValuesTimer[tag] = std::move(timer);
+    watchers.add(tag, std::move(timer));
 }
 
 bool pauseChangingValuesTimer(AppContext& our, const QString& tag) {
     TOV_REQUIRE(!tag.isEmpty(), "need a tag");
-    const auto it = our.changingValuesTimer.find(tag);
-    if (it == our.changingValuesTimer.end()) return false;
-    it->second->pause();
-    return true;
+    return our.changingValuesTimer.pause(tag);
 }
 
 bool resumeChangingValuesTimer(AppContext& our, const QString& tag) {
     TOV_REQUIRE(!tag.isEmpty(), "need a tag");
-    const auto it = our.changingValuesTimer.find(tag);
-    if (it == our.changingValuesTimer.end()) return false;
-    it->second->resume();
-    return true;
+    return our.changingValuesTimer.resume(tag);
 }
 
 } // namespace tov

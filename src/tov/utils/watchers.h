@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -99,6 +100,45 @@ struct ValueWatchArgs {
     // Ticks after which the watcher ends; 0 for a watcher without end.
     int maxIterations = 0;
     std::function<void(const ValueWatchReport&)> handleMaxIterations;
+};
+
+// The value watchers by tag, each with its timer, its previous tick's values and its stop
+// flag. A tag that has an entry is registered; the registry lives until the app ends.
+class ValueWatchers {
+public:
+    // Whether a watcher holds the tag (running, paused, or told to stop but not yet stopped).
+    bool contains(const QString& tag) const { return _watchers.contains(tag); }
+    // Tells the tag's watcher to stop at its next tick; nothing when no watcher holds the tag.
+    void stop(const QString& tag);
+    // Whether the tag's watcher has been told to stop.
+    bool cancelWatchForChangingValues(const QString& tag) const;
+    // Pauses the tag's watcher, keeping its count; false when no watcher holds the tag.
+    bool pause(const QString& tag);
+    // Resumes the tag's watcher with the ticks it has left; false when no watcher holds the tag.
+    bool resume(const QString& tag);
+    // The values of the tag's previous tick; an empty record before the first.
+    WatchRecord previousWatchedValues(const QString& tag) const;
+
+private:
+    // Only the watchers themselves register, tick and free.
+    friend struct ValueWatcher;
+    friend void watchForChangingValues(AppContext& our, ValueWatchArgs args);
+
+    // Registers a new watcher's timer under the tag, with no previous values, not stopping.
+    void add(const QString& tag, std::unique_ptr<platform::Timer> timer);
+    // Whether this very timer holds the tag: a watcher's ticks ask so after calling out.
+    bool holds(const QString& tag, const platform::Timer* timer) const;
+    // Ends the tag's watcher and frees the tag. The timer may be the one whose tick is
+    // running: the platform timer allows that.
+    void free(const QString& tag) { _watchers.erase(tag); }
+    void previousWatchedValues(const QString& tag, WatchRecord values);
+
+    struct Entry {
+        std::unique_ptr<platform::Timer> timer;
+        WatchRecord previous = watchRecord({});
+        bool stop = false;
+    };
+    std::map<QString, Entry> _watchers;
 };
 
 // Registers and starts a watcher; a request for a tag that runs is ignored, unless that

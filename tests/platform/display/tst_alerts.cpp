@@ -1,5 +1,6 @@
 #include "display_fixture.h"
 #include "support/pixels.h"
+#include "support/scales.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -70,11 +71,7 @@ private slots:
         QCOMPARE(dialogAnswers, 1);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
 
     // The veil greys the white screen and each button's caption is drawn green in its place.
     void screenshots() {

@@ -1,5 +1,6 @@
 #include "display_fixture.h"
 #include "support/pixels.h"
+#include "support/scales.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -133,11 +134,7 @@ private slots:
         QVERIFY(qAbs(veiled - (255 - Dialog::VeilAlpha)) <= 2);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
 
     void screenshots() {
         QFETCH(qreal, scale);

@@ -1,6 +1,7 @@
 #include "display_fixture.h"
 
 #include "platform/display/sprite.h"
+#include "support/scales.h"
 
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -153,11 +154,7 @@ private slots:
         QCOMPARE(group->childItems(), (QList<QGraphicsItem*>{a, c, b}));
     }
 
-    void renderAtScale_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1") << 1.0;
-        QTest::newRow("2") << 2.0;
-    }
+    void renderAtScale_data() { testing::addScaleRows(); }
 
     void renderAtScale() {
         QFETCH(qreal, scale);

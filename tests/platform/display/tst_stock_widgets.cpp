@@ -1,5 +1,6 @@
 #include "display_fixture.h"
 #include "support/pixels.h"
+#include "support/scales.h"
 
 #include "platform/display/stock_widgets.h"
 
@@ -110,11 +111,7 @@ private slots:
         f.display.remove(spinner);
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
 
     void screenshots() {
         QFETCH(qreal, scale);

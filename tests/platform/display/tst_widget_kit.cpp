@@ -2,6 +2,7 @@
 
 #include "platform/timer.h"
 #include "support/pixels.h"
+#include "support/scales.h"
 
 #include <QFontMetricsF>
 #include <QStandardPaths>
@@ -243,6 +244,30 @@ private slots:
         QVERIFY(!f.kit.find("WIN") && !f.kit.find("BUT_IN") && !f.kit.find("LBL_IN"));
         QVERIFY(!f.kit.destroy("WIN"));
         QVERIFY(f.kit.newButton({.name = "BUT_IN", .caption = "again"}));
+    }
+
+    // Widgets draw with their kit's theme: when the kit ends, they go with it, wherever they
+    // lie, and the display still draws what is left.
+    void theKitsEndDestroysItsWidgets() {
+        DisplayFixture f;
+        auto kit = std::make_unique<WidgetKit>(f.display);
+        kit->loadTheme(Theme{}, "themes/theme_6/");
+        Group* group = f.display.newGroup(f.display.layer(Display::Layer::Main));
+        const QList<QPointer<Widget>> made{
+            kit->newWindow({.name = "WIN", .titleBar = false}),
+            kit->newButton({.name = "BUT_IN", .parent = "WIN", .caption = "in"}),
+            kit->newLabel({.name = "LBL", .parent = group, .caption = "on a group"}),
+            kit->newProgressBar({.name = "BAR"}),
+            kit->newDialog({.name = "DLG", .caption = "asks", .buttons = {{"OK"}}})};
+        QVERIFY(!made.contains(nullptr));
+        const qsizetype itemsWithWidgets = f.display.scene().items().size();
+
+        kit.reset();
+        for (const QPointer<Widget>& w : made)
+            QVERIFY(w.isNull());
+        QVERIFY(f.display.scene().items().contains(group));
+        QVERIFY(f.display.scene().items().size() < itemsWithWidgets);
+        QVERIFY(!f.display.render().isNull());
     }
 
     // Three 100-point buttons in a window 280 points wide inside: two fit on a row. A widget
@@ -539,11 +564,7 @@ private slots:
         QCOMPARE(seen.rgb(), expected.rgb());
     }
 
-    void screenshots_data() {
-        QTest::addColumn<qreal>("scale");
-        QTest::newRow("1x") << 1.0;
-        QTest::newRow("2x") << 2.0;
-    }
+    void screenshots_data() { testing::addScaleRows(); }
 
     // Every simple kind on one page, for a look at the theme.
     void screenshots() {
