@@ -76,12 +76,12 @@ struct AppContext {
     // The shared random generator, seeded once at start-up from the clock in whole seconds.
     std::mt19937 random;
 
-    // Settings and switches set by start-up.
+    // Settings and switches: empty until start-up sets them, which gives them their values.
     bool inSimulator = false;
     bool fakelocation = false;
-    bool domapview = true;
-    double fake_lat = 33.736168;
-    double fake_long = -112.096305;
+    bool domapview = false;
+    double fake_lat = 0;
+    double fake_long = 0;
     QString tovColorScheme;
     QStringList tovColorSchemes;
     QString defaultFont;
@@ -93,7 +93,7 @@ struct AppContext {
     int tovListItemHeight = 0;
     QStringList currentWidgets;
     QColor defaultTextColor;
-    int GUIScale = 1;
+    int GUIScale = 0;
 
     // The current rep chosen in the results; empty until then.
     struct Reps {

@@ -178,4 +178,4 @@ private slots:
 } // namespace platform
 
 QTEST_MAIN(platform::TestDialog)
-#include "tst_dialog.moc"
+#include "test_dialog.moc"
