@@ -4,7 +4,9 @@
 #include "timing.h"
 
 #include "platform/desktop_native.h"
+#include "platform/http.h"
 #include "tov/core_startup.h"
+#include "tov/utils/urldata/urldata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

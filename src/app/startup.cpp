@@ -2,13 +2,20 @@
 
 #include "theme_6.h"
 
+#include "tov/constants.h"
 #include "tov/core_startup.h"
 #include "tov/errors.h"
+#include "tov/look_and_feel.h"
+#include "tov/tov.h"
+#include "tov/utils/urldata/urldata.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
 
 #include "scene/screen.h"
 #include "widgets/tab_bar.h"
 
 #include "platform/display/display.h"
+#include "platform/display/widget_kit.h"
 
 namespace app {
 

@@ -1,6 +1,9 @@
 #include "action_list.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+
+#include "platform/display/widget_kit.h"
 
 namespace scene {
 

@@ -1,6 +1,18 @@
 #include "core_startup.h"
 
+#include "constants.h"
+#include "effects.h"
+#include "location.h"
+#include "reps.h"
+#include "tov.h"
+#include "utils/urldata/urldata.h"
+#include "utils/utils.h"
+#include "widgets.h"
+
 #include "platform/display/display.h"
+#include "platform/display/scene_manager.h"
+#include "platform/display/stock_widgets.h"
+#include "platform/native.h"
 
 namespace tov {
 

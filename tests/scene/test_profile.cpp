@@ -4,9 +4,13 @@
 
 #include "support/pixels.h"
 #include "tov/console_capture.h"
+#include "tov/reps.h"
+#include "tov/tov.h"
+#include "tov/widgets.h"
 
 #include "platform/display/dialog.h"
 #include "platform/display/progress.h"
+#include "platform/display/scene_manager.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // A fresh app context for a test: a private documents folder, the manual clock, recording
 // native services and a recording offline marker, with the real HTTP client.
 #include "tov/app_context.h"
+#include "tov/offline_marker.h"
 
 #include "platform/call_in.h"
 #include "platform/clock.h"

@@ -4,6 +4,9 @@
 #include "tov/app_context.h"
 #include "tov/core_startup.h"
 
+#include "tov/constants.h"
+#include "tov/tov.h"
+#include "tov/utils/urldata/urldata.h"
 #include "tov/utils/utils.h"
 
 #include <QtTest>

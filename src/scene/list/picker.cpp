@@ -1,6 +1,12 @@
 #include "picker.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/navigation.h"
+
+#include "platform/display/scene_manager.h"
+#include "platform/display/widget_kit.h"
+#include "platform/native.h"
 
 namespace scene {
 

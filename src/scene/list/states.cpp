@@ -3,6 +3,9 @@
 #include "picker.h"
 
 #include "tov/app_context.h"
+#include "tov/tov.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
 
 namespace scene {
 
