@@ -179,8 +179,8 @@ tov::AppSettings testSettings(const QString& apiBase = "http://127.0.0.1:9/tov/a
 
 class AppFixture {
 public:
-    // Makes `our` with its core modules and the device identifier, as start-up does without
-    // the app start (no widgets, no probe, no requests). A documents folder given keeps what
+    // Makes `our` with its core modules and the device identifier through the core's start-up
+    // (tov::startCore: no widgets, no probe, no requests). A documents folder given keeps what
     // an earlier fixture stored there, as a second run of the app would.
     explicit AppFixture(tov::AppSettings settings = testSettings(), int debugLevel = 0,
                         const QString& documents = {});
