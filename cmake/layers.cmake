@@ -8,7 +8,8 @@ set(TOV_INCLUDE_ROOT ${PROJECT_BINARY_DIR}/include)
 # Makes `target` a layer that owns the files of the given folders below src/ (not their
 # subfolders) and exports an include folder of its own in the build tree. That folder holds
 # links to the layer's headers only, under their paths below src/, so that an include of a
-# header of a higher layer finds nothing.
+# header of a higher layer finds nothing. Symbolic links, not copies: a copy would go stale
+# when its header is edited.
 function(tov_layer target)
   set(root ${TOV_INCLUDE_ROOT}/${target})
   file(REMOVE_RECURSE ${root})
@@ -17,7 +18,7 @@ function(tov_layer target)
     foreach(header IN LISTS headers)
       cmake_path(GET header PARENT_PATH parent)
       file(MAKE_DIRECTORY ${root}/${parent})
-      file(CREATE_LINK ${TOV_SOURCE_ROOT}/${header} ${root}/${header} SYMBOLIC COPY_ON_ERROR)
+      file(CREATE_LINK ${TOV_SOURCE_ROOT}/${header} ${root}/${header} SYMBOLIC)
     endforeach()
   endforeach()
   target_include_directories(${target} PUBLIC ${root})
