@@ -3,8 +3,10 @@
 #include "rep_answer.h"
 #include "timing.h"
 
-#include "app/startup.h"
 #include "platform/desktop_native.h"
+#include "platform/http.h"
+#include "tov/core_startup.h"
+#include "tov/utils/urldata/urldata.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,7 +27,7 @@ int main(int argc, char* argv[]) {
     tov::AppSettings settings;
     settings.apiBase = "http://127.0.0.1:9/tov/api/";
     settings.apiKey = "tovranademo0000000000000000000000000000k";
-    auto our = app::startUp({clock, folders, http, native}, settings, {.skipAppStart = true});
+    auto our = tov::startCore({clock, folders, http, native}, settings);
     auto& urldata = *our->urldata;
 
     const QByteArray bytes = repAnswer(10000);

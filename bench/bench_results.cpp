@@ -9,6 +9,9 @@
 
 #include "scene/search_results.h"
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/reps.h"
+#include "tov/tov.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -7,6 +7,10 @@
 
 #include "timing.h"
 
+#include "tov/reps.h"
+#include "tov/tov.h"
+#include "tov/utils/urldata/urldata.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,8 +1,11 @@
 #include "pick_company.h"
 
 #include "tov/app_context.h"
+#include "tov/navigation.h"
+#include "tov/tov.h"
 
 #include "platform/display/stock_widgets.h"
+#include "platform/native.h"
 
 PickCompany::PickCompany(tov::AppContext& our, std::function<QStringList()> names)
     : our(our)

@@ -10,16 +10,10 @@ class TabBar;
 
 namespace app {
 
-struct StartupSwitches {
-    bool runUnitTests = false;
-    // Ends start-up once the context, its core modules and the device identifier are made.
-    bool skipAppStart = false;
-};
-
-// `main`: makes `our`, loads the modules, identifies the device, tests the connection and
-// sends the first directory requests. Returns the context the event loop then runs on.
-std::unique_ptr<tov::AppContext> startUp(tov::Platform platform, tov::AppSettings settings,
-                                         StartupSwitches switches = {});
+// `main`: makes `our` with the core's start-up (tov::startCore), then loads the widget theme,
+// tests the connection, sends the first directory requests and shows the tab bar on the
+// platform's display. Returns the context the event loop then runs on.
+std::unique_ptr<tov::AppContext> startUp(tov::Platform platform, tov::AppSettings settings);
 
 // The tab bar module that start-up made.
 widgets::TabBar& tabBar(tov::AppContext& our);

@@ -1,6 +1,7 @@
 #include "theme_6.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
 
 namespace app {
 

@@ -3,6 +3,9 @@
 #include "list_look.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+
+#include "platform/display/widget_kit.h"
 
 namespace scene {
 

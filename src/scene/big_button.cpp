@@ -1,6 +1,9 @@
 #include "big_button.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+
+#include "platform/display/widget_kit.h"
 
 namespace scene {
 

@@ -1,6 +1,13 @@
 #include "debug_log.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
+
+#include "platform/display/widget.h"
+#include "platform/display/widget_kit.h"
+#include "platform/native.h"
 
 namespace scene {
 

@@ -2,6 +2,8 @@
 
 #include "tov/app_context.h"
 
+#include "platform/display/widget_kit.h"
+
 namespace scene {
 
 namespace {

@@ -3,6 +3,12 @@
 #include "big_button.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
+
+#include "platform/display/widget_kit.h"
+#include "platform/native.h"
 
 namespace scene {
 

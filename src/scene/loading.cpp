@@ -4,6 +4,8 @@
 
 #include "tov/app_context.h"
 
+#include "platform/display/stock_widgets.h"
+
 namespace scene {
 
 using platform::Display;

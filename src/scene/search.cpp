@@ -4,7 +4,15 @@
 #include "dialogs.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/location.h"
+#include "tov/reps.h"
+#include "tov/tov.h"
+#include "tov/utils/utils.h"
 #include "tov/utils/watchers.h"
+#include "tov/widgets.h"
+
+#include "platform/display/widget_kit.h"
 
 namespace scene {
 

@@ -5,7 +5,16 @@
 #include "rep_record.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/navigation.h"
+#include "tov/reps.h"
+#include "tov/search_args.h"
+#include "tov/tov.h"
+#include "tov/utils/utils.h"
 #include "tov/utils/watchers.h"
+#include "tov/widgets.h"
+
+#include "platform/display/widget_kit.h"
 
 namespace scene {
 

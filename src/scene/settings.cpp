@@ -3,6 +3,12 @@
 #include "action_list.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/location.h"
+#include "tov/tov.h"
+#include "tov/utils/urldata/urldata.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
 
 namespace scene {
 

@@ -3,6 +3,8 @@
 #include "action_list.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/utils/utils.h"
 
 namespace scene {
 

@@ -4,6 +4,12 @@
 #include "rep_record.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
+
+#include "platform/display/widget_kit.h"
+#include "platform/folders.h"
 
 #include <QImage>
 #include <QUrl>

@@ -1,39 +1,51 @@
 #pragma once
 
-#include "constants.h"
-#include "effects.h"
-#include "location.h"
-#include "look_and_feel.h"
-#include "navigation.h"
-#include "offline_marker.h"
-#include "reps.h"
-#include "search_args.h"
 #include "settings.h"
-#include "tov.h"
-#include "utils/urldata/urldata.h"
-#include "utils/utils.h"
 #include "utils/watchers.h"
-#include "widgets.h"
 
-#include "platform/clock.h"
-#include "platform/display/scene_manager.h"
-#include "platform/display/stock_widgets.h"
-#include "platform/display/widget_kit.h"
-#include "platform/folders.h"
-#include "platform/http.h"
-#include "platform/native.h"
+#include "platform/dispatcher.h"
 #include "platform/position.h"
-#include "platform/timer.h"
 
 #include <QColor>
+#include <QJsonObject>
+#include <QString>
 #include <QStringList>
 
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <random>
 
+namespace platform {
+class Clock;
+class Display;
+class Folders;
+class Group;
+class Http;
+class NativeServices;
+class SceneManager;
+class StockWidgets;
+class Timer;
+class WebView;
+class Widget;
+class WidgetKit;
+} // namespace platform
+
 namespace tov {
+
+// The modules of `our`; each file that uses one includes its header.
+struct Constants;
+class Effects;
+class LookAndFeel;
+class Navigation;
+class OfflineMarker;
+struct SearchArgs;
+class Tov;
+class UrlData;
+struct UrlDataEvent;
+class Utils;
+class Widgets;
 
 // The platform services the app runs on, made by the executable (or a test) before start-up.
 struct Platform {
@@ -52,14 +64,8 @@ struct Marketing {};
 
 // `our`: the app-wide context, made once by start-up and reachable from every module.
 struct AppContext {
-    AppContext(Platform platform, AppSettings settings)
-        : clock(platform.clock)
-        , fileSystem(platform.fileSystem)
-        , http(platform.http)
-        , native(platform.native)
-        , position(platform.position)
-        , display(platform.display)
-        , settings(std::move(settings)) {}
+    AppContext(Platform platform, AppSettings settings);
+    ~AppContext();
     AppContext(const AppContext&) = delete;
     AppContext& operator=(const AppContext&) = delete;
 
@@ -71,17 +77,17 @@ struct AppContext {
     platform::PositionSource* position;
     platform::Display* display;
     const AppSettings settings;
-    // The app-wide dispatcher of named events.
-    UrlDataDispatcher events;
+    // The app-wide dispatcher of named events (tov::UrlDataDispatcher).
+    platform::Dispatcher<UrlDataEvent> events;
     // The shared random generator, seeded once at start-up from the clock in whole seconds.
     std::mt19937 random;
 
-    // Settings and switches set by start-up.
+    // Settings and switches: empty until start-up sets them, which gives them their values.
     bool inSimulator = false;
     bool fakelocation = false;
-    bool domapview = true;
-    double fake_lat = 33.736168;
-    double fake_long = -112.096305;
+    bool domapview = false;
+    double fake_lat = 0;
+    double fake_long = 0;
     QString tovColorScheme;
     QStringList tovColorSchemes;
     QString defaultFont;
@@ -93,7 +99,7 @@ struct AppContext {
     int tovListItemHeight = 0;
     QStringList currentWidgets;
     QColor defaultTextColor;
-    int GUIScale = 1;
+    int GUIScale = 0;
 
     // The current rep chosen in the results; empty until then.
     struct Reps {
@@ -154,7 +160,7 @@ struct AppContext {
     std::unique_ptr<platform::WebView> webViewObj;
 
     // The widget the kit holds under a name, or nothing.
-    platform::Widget* get(const QString& name) const { return GUI ? GUI->find(name) : nullptr; }
+    platform::Widget* get(const QString& name) const;
 };
 
 } // namespace tov

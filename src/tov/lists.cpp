@@ -2,6 +2,8 @@
 #include "tov.h"
 
 #include "app_context.h"
+#include "utils/urldata/urldata.h"
+#include "utils/utils.h"
 
 #include "platform/text.h"
 

@@ -4,6 +4,8 @@
 
 #include "app_context.h"
 #include "errors.h"
+#include "tov.h"
+#include "utils/utils.h"
 
 #include <QScopeGuard>
 

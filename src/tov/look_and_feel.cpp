@@ -1,6 +1,7 @@
 #include "look_and_feel.h"
 
 #include "app_context.h"
+#include "utils/utils.h"
 
 #include "platform/display/widget_kit.h"
 

@@ -4,6 +4,7 @@
 #include "app_context.h"
 #include "errors.h"
 #include "tov.h"
+#include "utils/utils.h"
 
 #include "platform/text.h"
 

@@ -3,6 +3,7 @@
 #include "tov.h"
 
 #include "app_context.h"
+#include "utils/urldata/urldata.h"
 
 namespace tov {
 

@@ -58,7 +58,7 @@ std::optional<AppSettings> AppSettings::load(const QString& path, QString* error
     s.positionSource = text("position/source", s.positionSource);
 
     bool portOk = false;
-    const uint port = ini.value("probe/port", 80).toUInt(&portOk);
+    const uint port = ini.value("probe/port", s.probePort).toUInt(&portOk);
     if (!portOk || port == 0 || port > 65535)
         return fail(QString("probe/port in %1 is not a port number").arg(path));
     s.probePort = quint16(port);

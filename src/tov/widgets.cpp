@@ -1,8 +1,11 @@
 #include "widgets.h"
 
 #include "app_context.h"
+#include "constants.h"
 #include "errors.h"
 #include "navigation.h"
+#include "utils/urldata/urldata.h"
+#include "utils/utils.h"
 
 #include "platform/display/widget_kit.h"
 

@@ -1,7 +1,9 @@
 #include "tab_bar.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
 #include "tov/errors.h"
+#include "tov/utils/utils.h"
 
 #include "platform/display/scene_manager.h"
 #include "platform/display/stock_widgets.h"

@@ -5,6 +5,7 @@
 #include "app_run.h"
 #include "support/app_fixture.h"
 #include "support/read_only_folder.h"
+#include "tov/utils/urldata/urldata.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -8,6 +8,11 @@
 #include "support/directory_process.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/reps.h"
+#include "tov/tov.h"
+
+#include "platform/display/scene_manager.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

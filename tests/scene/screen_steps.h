@@ -8,8 +8,11 @@
 #include "widgets/tab_bar.h"
 
 #include "platform/display/list.h"
+#include "platform/display/scene_manager.h"
 #include "platform/display/stock_widgets.h"
 #include "platform/display/widget_kit.h"
+
+#include "tov/widgets.h"
 
 namespace testing {
 

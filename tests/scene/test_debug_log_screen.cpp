@@ -3,6 +3,7 @@
 #include "support/display_app.h"
 #include "support/pixels.h"
 
+#include "platform/display/scene_manager.h"
 #include "platform/display/widget_kit.h"
 
 #include <QGraphicsProxyWidget>

@@ -7,6 +7,7 @@
 #include "tov/console_capture.h"
 
 #include "platform/display/button.h"
+#include "platform/display/scene_manager.h"
 
 #include <QtTest>
 

@@ -6,6 +6,8 @@
 #include "support/pixels.h"
 
 #include "tov/app_context.h"
+#include "tov/tov.h"
+#include "tov/widgets.h"
 
 #include "platform/display/progress.h"
 

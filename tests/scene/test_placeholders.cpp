@@ -6,6 +6,7 @@
 #include "app/pick_company.h"
 #include "widgets/tab_bar.h"
 
+#include "platform/display/scene_manager.h"
 #include "platform/display/stock_widgets.h"
 
 #include <QtTest>

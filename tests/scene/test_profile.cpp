@@ -5,9 +5,13 @@
 #include "support/pixels.h"
 #include "support/scales.h"
 #include "tov/console_capture.h"
+#include "tov/reps.h"
+#include "tov/tov.h"
+#include "tov/widgets.h"
 
 #include "platform/display/dialog.h"
 #include "platform/display/progress.h"
+#include "platform/display/scene_manager.h"
 
 namespace {
 

@@ -9,6 +9,10 @@
 #include "platform/display/dialog.h"
 #include "platform/display/progress.h"
 
+#include "tov/reps.h"
+#include "tov/tov.h"
+#include "tov/widgets.h"
+
 #include <QFontMetricsF>
 
 namespace {

@@ -6,6 +6,9 @@
 #include "support/pixels.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/tov.h"
+#include "tov/widgets.h"
 
 #include "platform/desktop_native.h"
 

@@ -5,6 +5,9 @@
 
 #include "tov/app_context.h"
 #include "tov/console_capture.h"
+#include "tov/location.h"
+#include "tov/tov.h"
+#include "tov/widgets.h"
 
 #include <QGeoPositionInfo>
 #include <QtTest>

@@ -8,6 +8,7 @@
 #include "widgets/tab_bar.h"
 
 #include "platform/display/button.h"
+#include "platform/display/scene_manager.h"
 #include "platform/display/stock_widgets.h"
 #include "platform/display/widget_kit.h"
 

@@ -1,6 +1,6 @@
 #include "app_fixture.h"
 
-#include "app/startup.h"
+#include "tov/core_startup.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -25,7 +25,7 @@ AppFixture::AppFixture(tov::AppSettings settings, int debugLevel, const QString&
     : folders(documents.isEmpty() ? dir.path() + "/documents" : documents,
               dir.path() + "/resources", dir.path() + "/tmp") {
     QStandardPaths::setTestModeEnabled(true);
-    ctx = app::startUp({clock, folders, http, native}, std::move(settings), {.skipAppStart = true});
+    ctx = tov::startCore({clock, folders, http, native}, std::move(settings));
     ctx->offlineMarker = &marker;
     ctx->utils_debug_level = debugLevel;
 }

@@ -3,6 +3,7 @@
 // A fresh app context for a test: a private documents folder, the manual clock, recording
 // native services and a recording offline marker, with the real HTTP client.
 #include "tov/app_context.h"
+#include "tov/offline_marker.h"
 
 #include "platform/call_in.h"
 #include "platform/clock.h"
@@ -178,8 +179,8 @@ tov::AppSettings testSettings(const QString& apiBase = "http://127.0.0.1:9/tov/a
 
 class AppFixture {
 public:
-    // Makes `our` with its core modules and the device identifier, as start-up does without
-    // the app start (no widgets, no probe, no requests). A documents folder given keeps what
+    // Makes `our` with its core modules and the device identifier through the core's start-up
+    // (tov::startCore: no widgets, no probe, no requests). A documents folder given keeps what
     // an earlier fixture stored there, as a second run of the app would.
     explicit AppFixture(tov::AppSettings settings = testSettings(), int debugLevel = 0,
                         const QString& documents = {});

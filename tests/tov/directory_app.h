@@ -5,6 +5,8 @@
 #include "support/app_fixture.h"
 #include "support/directory_process.h"
 
+#include "tov/utils/urldata/urldata.h"
+
 #include <QJsonArray>
 #include <QStringList>
 

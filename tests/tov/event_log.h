@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tov/app_context.h"
+#include "tov/utils/urldata/urldata.h"
 
 #include <QStringList>
 

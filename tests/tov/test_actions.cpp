@@ -4,8 +4,12 @@
 #include "support/display_app.h"
 
 #include "tov/errors.h"
+#include "tov/utils/actions.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
 #include "widgets/tab_bar.h"
 
+#include "platform/display/scene_manager.h"
 #include "platform/display/widget_kit.h"
 
 #include <QtTest>

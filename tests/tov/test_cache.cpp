@@ -3,6 +3,8 @@
 #include "support/app_fixture.h"
 
 #include "tov/errors.h"
+#include "tov/utils/urldata/urldata.h"
+#include "tov/utils/utils.h"
 
 #include <QDir>
 #include <QJsonObject>

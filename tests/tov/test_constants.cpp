@@ -1,9 +1,12 @@
 // The built-in tables and links.
 #include "support/app_fixture.h"
 
-#include "app/startup.h"
 #include "tov/app_context.h"
+#include "tov/core_startup.h"
 
+#include "tov/constants.h"
+#include "tov/tov.h"
+#include "tov/utils/urldata/urldata.h"
 #include "tov/utils/utils.h"
 
 #include <QtTest>
@@ -53,8 +56,8 @@ private slots:
         for (const bool simulator : {false, true}) {
             AppFixture f;
             f.native.simulator = simulator;
-            auto ctx = app::startUp({f.clock, f.folders, f.http, f.native}, testing::testSettings(),
-                                    {.skipAppStart = true});
+            auto ctx =
+                tov::startCore({f.clock, f.folders, f.http, f.native}, testing::testSettings());
             QCOMPARE(ctx->inSimulator, simulator);
         }
     }

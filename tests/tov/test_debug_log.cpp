@@ -2,6 +2,8 @@
 #include "console_capture.h"
 #include "support/app_fixture.h"
 
+#include "tov/utils/utils.h"
+
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QtTest>

@@ -8,6 +8,9 @@
 #include "app/startup.h"
 #include "platform/display/display.h"
 
+#include "tov/tov.h"
+#include "tov/utils/utils.h"
+
 #include <QJsonDocument>
 #include <QtTest>
 

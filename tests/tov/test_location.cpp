@@ -4,6 +4,7 @@
 #include "directory_app.h"
 
 #include "tov/location.h"
+#include "tov/tov.h"
 
 #include <QGeoPositionInfo>
 #include <QtTest>

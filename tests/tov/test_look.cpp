@@ -4,9 +4,14 @@
 #include "support/pixels.h"
 
 #include "app/theme_6.h"
+#include "tov/effects.h"
 #include "tov/errors.h"
+#include "tov/look_and_feel.h"
+#include "tov/widgets.h"
 
 #include "support/requirement.h"
+
+#include "platform/display/widget_kit.h"
 
 #include <QtTest>
 

@@ -3,6 +3,7 @@
 #include "support/display_app.h"
 
 #include "tov/errors.h"
+#include "tov/utils/utils.h"
 
 #include "platform/display/list.h"
 #include "platform/display/widget_kit.h"

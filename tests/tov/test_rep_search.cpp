@@ -5,6 +5,9 @@
 #include "event_log.h"
 
 #include "tov/errors.h"
+#include "tov/reps.h"
+#include "tov/tov.h"
+#include "tov/utils/urldata/urldata.h"
 
 #include <QtTest>
 

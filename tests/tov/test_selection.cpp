@@ -5,6 +5,8 @@
 
 #include "platform/json.h"
 
+#include "tov/tov.h"
+
 #include <QJsonDocument>
 #include <QtTest>
 

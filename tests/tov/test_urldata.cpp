@@ -7,7 +7,10 @@
 #include "support/directory_process.h"
 
 #include "platform/text.h"
+#include "tov/constants.h"
 #include "tov/errors.h"
+#include "tov/utils/urldata/urldata.h"
+#include "tov/utils/utils.h"
 
 #include <QJsonObject>
 #include <QRegularExpression>

@@ -3,6 +3,7 @@
 #include "support/app_fixture.h"
 
 #include "tov/errors.h"
+#include "tov/utils/utils.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -5,9 +5,14 @@
 #include "support/display_app.h"
 #include "support/pixels.h"
 
+#include "tov/constants.h"
 #include "tov/errors.h"
+#include "tov/utils/urldata/urldata.h"
+#include "tov/widgets.h"
 #include "widgets/tab_bar.h"
 
+#include "platform/display/scene_manager.h"
+#include "platform/display/stock_widgets.h"
 #include "platform/display/widget_kit.h"
 
 #include "support/requirement.h"

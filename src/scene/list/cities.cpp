@@ -4,7 +4,13 @@
 #include "scene/list_look.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/tov.h"
+#include "tov/utils/utils.h"
 #include "tov/utils/watchers.h"
+#include "tov/widgets.h"
+
+#include "platform/display/widget_kit.h"
 
 namespace scene {
 

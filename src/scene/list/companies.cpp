@@ -3,6 +3,10 @@
 #include "picker.h"
 
 #include "tov/app_context.h"
+#include "tov/navigation.h"
+#include "tov/tov.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
 
 namespace scene {
 

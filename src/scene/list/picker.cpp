@@ -3,6 +3,14 @@
 #include "scene/list_look.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/navigation.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
+
+#include "platform/display/scene_manager.h"
+#include "platform/display/widget_kit.h"
+#include "platform/native.h"
 
 namespace scene {
 

@@ -1,6 +1,9 @@
 #include "states.h"
 
 #include "tov/app_context.h"
+#include "tov/tov.h"
+#include "tov/utils/utils.h"
+#include "tov/widgets.h"
 
 namespace scene {
 

@@ -3,9 +3,14 @@
 #include "utils.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
 #include "tov/errors.h"
+#include "tov/navigation.h"
+#include "tov/widgets.h"
 
+#include "platform/display/scene_manager.h"
 #include "platform/display/widget_kit.h"
+#include "platform/folders.h"
 
 #include <QUrl>
 

@@ -3,6 +3,8 @@
 
 #include "tov/app_context.h"
 
+#include "platform/folders.h"
+
 #include <QDebug>
 #include <QJsonDocument>
 

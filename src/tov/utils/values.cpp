@@ -5,6 +5,7 @@
 #include "tov/errors.h"
 
 #include "platform/display/list.h"
+#include "platform/display/widget_kit.h"
 
 #include <QDebug>
 

@@ -3,7 +3,9 @@
 
 #include "tov/app_context.h"
 #include "tov/errors.h"
+#include "tov/utils/utils.h"
 
+#include "platform/folders.h"
 #include "platform/json.h"
 
 #include <QFile>

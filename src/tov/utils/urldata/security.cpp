@@ -2,7 +2,11 @@
 #include "urldata.h"
 
 #include "tov/app_context.h"
+#include "tov/constants.h"
+#include "tov/offline_marker.h"
+#include "tov/utils/utils.h"
 
+#include "platform/native.h"
 #include "platform/text.h"
 
 #include <QDebug>

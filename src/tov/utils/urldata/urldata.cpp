@@ -3,6 +3,7 @@
 
 #include "tov/app_context.h"
 #include "tov/errors.h"
+#include "tov/utils/utils.h"
 
 #include "platform/json.h"
 #include "platform/text.h"

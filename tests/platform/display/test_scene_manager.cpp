@@ -168,4 +168,4 @@ private slots:
 } // namespace platform
 
 QTEST_MAIN(platform::TestSceneManager)
-#include "tst_scene_manager.moc"
+#include "test_scene_manager.moc"

@@ -189,4 +189,4 @@ private slots:
 } // namespace platform
 
 QTEST_MAIN(platform::TestList)
-#include "tst_list.moc"
+#include "test_list.moc"

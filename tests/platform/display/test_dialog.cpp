@@ -175,4 +175,4 @@ private slots:
 } // namespace platform
 
 QTEST_MAIN(platform::TestDialog)
-#include "tst_dialog.moc"
+#include "test_dialog.moc"

@@ -140,4 +140,4 @@ private slots:
 } // namespace platform
 
 QTEST_MAIN(platform::TestStockWidgets)
-#include "tst_stock_widgets.moc"
+#include "test_stock_widgets.moc"

@@ -202,4 +202,4 @@ private slots:
 } // namespace platform
 
 QTEST_MAIN(platform::TestDisplay)
-#include "tst_display.moc"
+#include "test_display.moc"

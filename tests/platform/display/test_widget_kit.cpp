@@ -707,4 +707,4 @@ private slots:
 } // namespace platform
 
 QTEST_MAIN(platform::TestWidgetKit)
-#include "tst_widget_kit.moc"
+#include "test_widget_kit.moc"

@@ -100,4 +100,4 @@ private slots:
 } // namespace platform
 
 QTEST_MAIN(platform::TestAlerts)
-#include "tst_alerts.moc"
+#include "test_alerts.moc"

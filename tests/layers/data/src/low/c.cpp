@@ -1,0 +1,4 @@
+#include "a.h"
+#include "../high/b.h"
+#include <high/b.h>
+#include <QString>
