@@ -363,6 +363,10 @@ private slots:
         QVERIFY(directory.fault("search/", "500"));
         testing::DisplayApp app(testing::liveSettings(directory));
         tov::AppContext& our = app.our();
+        // Heard from the start: under load the error can come before the results show.
+        bool failed = false;
+        our.events.listen("urldata.error.search/company/*/country/*/state/*",
+                          [&](const tov::UrlDataEvent&) { failed = true; });
         testing::chooseInArizona(our, company, "Phoenix");
         QVERIFY(testing::searchAndEnterResults(app));
 
@@ -381,9 +385,6 @@ private slots:
         QVERIFY(testing::pixelsNear(waiting, QRectF(0, 0, 40, 40), 1, green1, 30) > 20);
 
         // The error answer leaves the list empty: the bar stays, however long.
-        bool failed = false;
-        our.events.listen("urldata.error.search/company/*/country/*/state/*",
-                          [&](const tov::UrlDataEvent&) { failed = true; });
         QVERIFY(testing::waitUntil(app, [&] { return failed; }));
         app.wait(30000);
         QVERIFY(our.get("LOADING_BAR"));
