@@ -14,7 +14,7 @@ ThemeSheets::ThemeSheets(const Theme& theme, const QString& folder, const Displa
     , _widgetSheetSize(theme.widgetSheetSize)
     , _iconFrameSize(theme.iconFrameSize)
     , _iconSheetSize(theme.iconSheetSize) {
-    // Only the header is read now: a file that is missing or no picture is reported at once.
+    // Only the header is read here: a file that is missing or no picture is reported at once.
     auto load = [&](const QString& file) {
         const QString path = display.imageFile(QDir(folder).filePath(file));
         if (!QImageReader(path).canRead())
@@ -32,13 +32,14 @@ ThemeSheets::ThemeSheets(const Theme& theme, const QString& folder, const Displa
     }
 }
 
+ThemeSheets::Sheet::Sheet(const QString& file)
+    : _decoded(std::async(std::launch::async, [file] {
+        return QImageReader(file).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    })) {}
+
 const QImage& ThemeSheets::Sheet::image() const {
-    if (!_image)
-        _image =
-            _file.isEmpty()
-                ? QImage()
-                : QImageReader(_file).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    return *_image;
+    static const QImage none;
+    return _decoded.valid() ? _decoded.get() : none;
 }
 
 QPixmap ThemeSheets::cut(const QImage& sheet, int n, qreal frameSize, int sheetSize) {

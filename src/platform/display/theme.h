@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 
 namespace platform {
@@ -113,8 +114,8 @@ struct Theme {
 };
 
 // The pictures of a loaded theme: the widget sheet, the icon sheet and the mask, cut into
-// frames on demand; tinted copies are kept so each colour is made once. A sheet is decoded
-// when it is first used, so that start-up does not wait for pictures no screen has drawn yet.
+// frames on demand; tinted copies are kept so each colour is made once. The sheets are decoded
+// beside the event loop, so that start-up does not wait for their pixels.
 class ThemeSheets {
 public:
     // No sheets: every frame is empty.
@@ -138,17 +139,16 @@ public:
     const QStringList& errors() const { return _errors; }
 
 private:
-    // A picture file, decoded on its first use (a null image when it does not decode).
+    // A picture file, decoded on a worker thread from the moment the theme loads; its first
+    // use waits for the decode (a null image when the file does not decode).
     class Sheet {
     public:
         Sheet() = default;
-        explicit Sheet(QString file)
-            : _file(std::move(file)) {}
+        explicit Sheet(const QString& file);
         const QImage& image() const;
 
     private:
-        QString _file;
-        mutable std::optional<QImage> _image;
+        std::shared_future<QImage> _decoded;
     };
 
     static QPixmap cut(const QImage& sheet, int n, qreal frameSize, int sheetSize);
