@@ -23,7 +23,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -140,30 +139,35 @@ int main(int argc, char* argv[]) {
 
     int run = 0;
     long appPeak = 0, emptyPeak = 0;
-    const auto failed = [](const char* side) {
-        std::fprintf(stderr, "bench_startup: %s drew no first frame\n", side);
-        std::exit(1);
+    const char* failed = nullptr;
+    // One run of a side: its time, and its peak memory kept; a side that draws no frame ends
+    // the benchmark after the round.
+    const auto side = [&](const char* name, long& peak, const QString& program,
+                          const QStringList& args) {
+        const std::optional<Run> r = failed ? std::nullopt : runToFirstFrame(program, args);
+        if (!r) {
+            failed = failed ? failed : name;
+            return 1.0;
+        }
+        peak = std::max(peak, r->peakKb);
+        return r->ms;
     };
     // Each run of the app starts from the same documents, in a folder of its own.
     const auto app = [&] {
         const QString documents = dir.path() + "/documents-" + QString::number(run++);
         storeReturningUser(documents);
-        const std::optional<Run> r = runToFirstFrame(
-            TOVRANA_APP_BIN, {"--settings", settings, "--documents", documents, "--first-frame"});
-        if (!r) failed("the app");
-        appPeak = std::max(appPeak, r->peakKb);
-        return r->ms;
+        return side("the app", appPeak, TOVRANA_APP_BIN,
+                    {"--settings", settings, "--documents", documents, "--first-frame"});
     };
-    const auto empty = [&] {
-        const std::optional<Run> r = runToFirstFrame(EMPTY_VIEW_BIN, {});
-        if (!r) failed("the empty view");
-        emptyPeak = std::max(emptyPeak, r->peakKb);
-        return r->ms;
-    };
+    const auto empty = [&] { return side("the empty view", emptyPeak, EMPTY_VIEW_BIN, {}); };
     // One run of each first, so that both start from warm file caches.
     app();
     empty();
     const Alternation times = alternate(rounds, app, empty);
+    if (failed) {
+        std::fprintf(stderr, "bench_startup: %s drew no first frame\n", failed);
+        return 1;
+    }
 
     std::printf("start-up to the search screen's first frame: %.1f ms, peak resident %.1f MB\n",
                 times.a, double(appPeak) / 1024);

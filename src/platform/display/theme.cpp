@@ -33,7 +33,8 @@ ThemeSheets::ThemeSheets(const Theme& theme, const QString& folder, const Displa
 }
 
 ThemeSheets::Sheet::Sheet(const QString& file)
-    : _decoded(std::async(std::launch::async, [file] {
+    // Decoded at first use instead when no thread can be had.
+    : _decoded(std::async(std::launch::async | std::launch::deferred, [file] {
         return QImageReader(file).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
     })) {}
 
