@@ -58,10 +58,12 @@ int main(int argc, char* argv[]) {
             });
         },
         [&] { return msOf([&] { sink += QJsonDocument::fromJson(bytes).object().size(); }); });
-    // The processor's share of the road: the list and the entry "reps_list".
+    // The processor's share of the road: the list and the entry "reps_list", which shares the
+    // file the road stored under the request's URL.
     tov::UrlDataEvent answer;
     answer.data = QJsonDocument::fromJson(bytes).object();
     answer.text = bytes;
+    answer.storedAs = urldata.flatten(urldata.getUrl(completion));
     const double processor =
         medianOf(rounds, [&] { sink += reps.processor()(answer).data->toObject().size(); });
     if (reps.list->size() != repCount ||
