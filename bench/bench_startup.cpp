@@ -38,11 +38,11 @@ struct Run {
     long peakKb = 0;
 };
 
-// Reads the child's output until a line that begins with "first frame"; false when the
-// output ends or no such line comes in time.
-bool awaitFirstFrame(int fd) {
+// Reads the child's output until it holds the line `mark`; false when the output ends or the
+// line does not come in time.
+bool awaitLine(int fd, const QByteArray& mark) {
     QByteArray output;
-    while (!output.contains("first frame")) {
+    while (!output.contains(mark + '\n')) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, lineTimeoutMs) <= 0) return false;
         char buffer[256];
@@ -53,9 +53,11 @@ bool awaitFirstFrame(int fd) {
     return true;
 }
 
-// Starts a program with its output on a pipe (its errors discarded), waits for its first frame,
-// then kills it: the time from the start to the line and the program's peak resident memory.
-std::optional<Run> runToFirstFrame(const QString& program, const QStringList& args) {
+// Starts a program with its output on a pipe (its errors discarded), waits for the line that
+// reports its first frame, then kills it: the time from the start to the line and the
+// program's peak resident memory.
+std::optional<Run> runToFirstFrame(const QString& program, const QStringList& args,
+                                   const QByteArray& mark) {
     std::vector<QByteArray> words{program.toLocal8Bit()};
     for (const QString& arg : args)
         words.push_back(arg.toLocal8Bit());
@@ -83,7 +85,7 @@ std::optional<Run> runToFirstFrame(const QString& program, const QStringList& ar
         close(out[0]);
         return std::nullopt;
     }
-    const bool drawn = awaitFirstFrame(out[0]);
+    const bool drawn = awaitLine(out[0], mark);
     const double ms = double(timer.nsecsElapsed()) / 1e6;
     kill(pid, SIGKILL);
     close(out[0]);
@@ -143,8 +145,8 @@ int main(int argc, char* argv[]) {
     // One run of a side: its time, and its peak memory kept; a side that draws no frame ends
     // the benchmark after the round.
     const auto side = [&](const char* name, long& peak, const QString& program,
-                          const QStringList& args) {
-        const std::optional<Run> r = failed ? std::nullopt : runToFirstFrame(program, args);
+                          const QStringList& args, const QByteArray& mark) {
+        const std::optional<Run> r = failed ? std::nullopt : runToFirstFrame(program, args, mark);
         if (!r) {
             failed = failed ? failed : name;
             return 1.0;
@@ -157,15 +159,18 @@ int main(int argc, char* argv[]) {
         const QString documents = dir.path() + "/documents-" + QString::number(run++);
         storeReturningUser(documents);
         return side("the app", appPeak, TOVRANA_APP_BIN,
-                    {"--settings", settings, "--documents", documents, "--first-frame"});
+                    {"--settings", settings, "--documents", documents, "--first-frame"},
+                    "first frame: scene.search");
     };
-    const auto empty = [&] { return side("the empty view", emptyPeak, EMPTY_VIEW_BIN, {}); };
+    const auto empty = [&] {
+        return side("the empty view", emptyPeak, EMPTY_VIEW_BIN, {}, "first frame");
+    };
     // One run of each first, so that both start from warm file caches.
     app();
     empty();
     const Alternation times = alternate(rounds, app, empty);
     if (failed) {
-        std::fprintf(stderr, "bench_startup: %s drew no first frame\n", failed);
+        std::fprintf(stderr, "bench_startup: %s reported no first frame\n", failed);
         return 1;
     }
 
