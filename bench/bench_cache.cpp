@@ -1,5 +1,6 @@
 // Stores a search answer of 10,000 reps and serves it through cacheGet, against the same bytes
-// read and parsed by a bare QFile + QJsonDocument. Prints "cacheGet/parse ratio: R" last.
+// read and parsed by a bare QFile + QJsonDocument, one of each per round. Prints
+// "cacheGet/parse ratio: R" last, the median of the rounds' ratios.
 #include "rep_answer.h"
 #include "timing.h"
 
@@ -9,13 +10,10 @@
 #include "tov/utils/urldata/urldata.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 int main(int argc, char* argv[]) {
     QCoreApplication qapp(argc, argv);
@@ -37,20 +35,22 @@ int main(int argc, char* argv[]) {
 
     const int rounds = 15;
     qsizetype sink = 0;
-    const double served =
-        medianOf(rounds, [&] { sink += urldata.cacheGet(entry)->toObject().size(); });
     const QString path = folders.documentsPath(entry + ".cache");
-    const double bare = medianOf(rounds, [&] {
-        QFile file(path);
-        file.open(QIODevice::ReadOnly);
-        sink += QJsonDocument::fromJson(file.readAll()).object().size();
-    });
+    const Alternation times = alternate(
+        rounds, [&] { return msOf([&] { sink += urldata.cacheGet(entry)->toObject().size(); }); },
+        [&] {
+            return msOf([&] {
+                QFile file(path);
+                file.open(QIODevice::ReadOnly);
+                sink += QJsonDocument::fromJson(file.readAll()).object().size();
+            });
+        });
 
     std::printf("answer: %lld bytes, 10000 reps (%lld)\n", qlonglong(bytes.size()),
                 qlonglong(sink));
     std::printf("cache store: %.2f ms\n", store);
-    std::printf("cacheGet: %.2f ms, bare read + parse: %.2f ms (median of %d)\n", served, bare,
-                rounds);
-    std::printf("cacheGet/parse ratio: %.2f\n", served / bare);
+    std::printf("cacheGet: %.2f ms, bare read + parse: %.2f ms (medians of %d rounds, in turn)\n",
+                times.a, times.b, times.rounds);
+    std::printf("cacheGet/parse ratio: %.2f\n", times.ratio);
     return 0;
 }

@@ -4,6 +4,7 @@
 // first frame the same way. The two sides run in turn, one of each per round. Prints
 // "results/bare ratio: R" last, the median of the rounds' ratios.
 #include "rep_answer.h"
+#include "timing.h"
 
 #include "support/display_app.h"
 
@@ -14,14 +15,13 @@
 #include "tov/tov.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsSimpleTextItem>
 #include <QPainter>
 
-#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -43,15 +43,6 @@ qint64 drawFrame(QGraphicsScene& scene) {
     return image.pixel(160, 240);
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double msSince(const QElapsedTimer& t) {
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 // One round of the app: the results entered and waiting, the list arrives, the next tick
 // builds, the frame is drawn. Times from the tick to the drawn frame.
 double appRound(testing::DisplayApp& app, const QJsonObject& reps, qint64& sink) {
@@ -71,11 +62,10 @@ double appRound(testing::DisplayApp& app, const QJsonObject& reps, qint64& sink)
     app.clock.advance(100); // a tick that finds no reps yet
     our.tov->reps->list = reps;
 
-    QElapsedTimer timer;
-    timer.start();
-    app.clock.advance(100);
-    sink += drawFrame(app.display.scene());
-    const double ms = msSince(timer);
+    const double ms = msOf([&] {
+        app.clock.advance(100);
+        sink += drawFrame(app.display.scene());
+    });
     if (!our.get("SEARCH_RESULTS")) {
         std::fprintf(stderr, "bench_results: the results were not built\n");
         std::exit(1);
@@ -85,25 +75,24 @@ double appRound(testing::DisplayApp& app, const QJsonObject& reps, qint64& sink)
 
 // One round of the bare scene: the title band and every row as a rectangle and a text item.
 double bareRound(const std::vector<platform::ListRow>& rows, qint64& sink) {
-    QElapsedTimer timer;
-    timer.start();
-    QGraphicsScene scene(0, 0, 320, 480);
-    QFont font("DejaVu Sans");
-    font.setPixelSize(18);
-    const auto addRow = [&](qreal y, const QString& caption, const QColor& colour) {
-        auto* rect =
-            scene.addRect(0, y, 320, rowHeight, QPen(QColor(200, 200, 200)), QBrush(Qt::white));
-        auto* text = new QGraphicsSimpleTextItem(caption, rect);
-        text->setFont(font);
-        text->setBrush(colour);
-        text->setPos(14, y + (rowHeight - text->boundingRect().height()) / 2);
-    };
-    addRow(0, "Tovrana Search Results", QColor(76, 217, 100));
-    for (size_t i = 0; i < rows.size(); ++i)
-        addRow(rowHeight * (i + 1), rows[i].caption,
-               rows[i].textColor.value_or(QColor(76, 217, 100)));
-    sink += drawFrame(scene);
-    return msSince(timer);
+    return msOf([&] {
+        QGraphicsScene scene(0, 0, 320, 480);
+        QFont font("DejaVu Sans");
+        font.setPixelSize(18);
+        const auto addRow = [&](qreal y, const QString& caption, const QColor& colour) {
+            auto* rect =
+                scene.addRect(0, y, 320, rowHeight, QPen(QColor(200, 200, 200)), QBrush(Qt::white));
+            auto* text = new QGraphicsSimpleTextItem(caption, rect);
+            text->setFont(font);
+            text->setBrush(colour);
+            text->setPos(14, y + (rowHeight - text->boundingRect().height()) / 2);
+        };
+        addRow(0, "Tovrana Search Results", QColor(76, 217, 100));
+        for (size_t i = 0; i < rows.size(); ++i)
+            addRow(rowHeight * (i + 1), rows[i].caption,
+                   rows[i].textColor.value_or(QColor(76, 217, 100)));
+        sink += drawFrame(scene);
+    });
 }
 
 } // namespace
@@ -129,17 +118,11 @@ int main(int argc, char* argv[]) {
     }
 
     qint64 sink = 0;
-    std::vector<double> appTimes, bareTimes, ratios;
-    for (int i = 0; i < rounds; ++i) {
-        const double a = appRound(app, reps, sink);
-        const double b = bareRound(rows, sink);
-        appTimes.push_back(a);
-        bareTimes.push_back(b);
-        ratios.push_back(a / b);
-    }
+    const Alternation times = alternate(
+        rounds, [&] { return appRound(app, reps, sink); }, [&] { return bareRound(rows, sink); });
     std::printf("%d reps, %zu rows in 5 sections (%lld)\n", repCount, rows.size(), qlonglong(sink));
-    std::printf("results: %.3f ms, bare scene: %.3f ms, median of %d rounds\n", median(appTimes),
-                median(bareTimes), rounds);
-    std::printf("results/bare ratio: %.2f\n", median(ratios));
+    std::printf("results: %.3f ms, bare scene: %.3f ms, medians of %d rounds, in turn\n", times.a,
+                times.b, times.rounds);
+    std::printf("results/bare ratio: %.2f\n", times.ratio);
     return 0;
 }

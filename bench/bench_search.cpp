@@ -1,7 +1,8 @@
 // The rep search's road for an answer of 10,000 reps: from the bytes the loopback directory
 // sends, through the URL data service's completion (decode, store under the URL) and the
 // search's processor (the list and the entry "reps_list"), against a bare QJsonDocument parse
-// of the same bytes. Prints "search/parse ratio: R" last.
+// of the same bytes, one of each per round. Prints "search/parse ratio: R" last, the median of
+// the rounds' ratios.
 #include "support/app_fixture.h"
 #include "support/directory_process.h"
 
@@ -12,13 +13,10 @@
 #include "tov/utils/urldata/urldata.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QJsonDocument>
 
-#include <algorithm>
 #include <cstdio>
-#include <vector>
 
 int main(int argc, char* argv[]) {
     QCoreApplication qapp(argc, argv);
@@ -55,18 +53,23 @@ int main(int argc, char* argv[]) {
 
     const int rounds = 15;
     qsizetype sink = 0;
-    const double road = medianOf(rounds, [&] {
-        urldata.gotUrlCallback(completion, reps.processor(), parsed);
-        sink += reps.list->size();
-    });
-    // The processor's share of the road: the list and the entry "reps_list".
+    const Alternation times = alternate(
+        rounds,
+        [&] {
+            return msOf([&] {
+                urldata.gotUrlCallback(completion, reps.processor(), parsed);
+                sink += reps.list->size();
+            });
+        },
+        [&] { return msOf([&] { sink += QJsonDocument::fromJson(bytes).object().size(); }); });
+    // The processor's share of the road: the list and the entry "reps_list", which shares the
+    // file the road stored under the request's URL.
     tov::UrlDataEvent answer;
     answer.data = QJsonDocument::fromJson(bytes).object();
     answer.text = bytes;
+    answer.storedAs = urldata.flatten(urldata.getUrl(completion));
     const double processor =
         medianOf(rounds, [&] { sink += reps.processor()(answer).data->toObject().size(); });
-    const double bare =
-        medianOf(rounds, [&] { sink += QJsonDocument::fromJson(bytes).object().size(); });
     if (reps.list->size() != repCount ||
         !urldata.cacheGet("reps_list", {.force = true}).has_value()) {
         std::fprintf(stderr, "bench_search: the answer did not land\n");
@@ -76,9 +79,10 @@ int main(int argc, char* argv[]) {
     std::printf("answer: %lld bytes, %d reps (%lld)\n", qlonglong(bytes.size()), repCount,
                 qlonglong(sink));
     std::printf("search road: %.2f ms (%.2f us per rep), bare parse: %.2f ms (%.2f us per rep), "
-                "median of %d\n",
-                road, road * 1000 / repCount, bare, bare * 1000 / repCount, rounds);
+                "medians of %d rounds, in turn\n",
+                times.a, times.a * 1000 / repCount, times.b, times.b * 1000 / repCount,
+                times.rounds);
     std::printf("of which the processor (list and \"reps_list\"): %.2f ms\n", processor);
-    std::printf("search/parse ratio: %.2f\n", road / bare);
+    std::printf("search/parse ratio: %.2f\n", times.ratio);
     return 0;
 }

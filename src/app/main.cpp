@@ -6,6 +6,7 @@
 #include "platform/desktop_native.h"
 #include "platform/display/alerts.h"
 #include "platform/display/display.h"
+#include "platform/display/scene_manager.h"
 #include "platform/display/test_driver.h"
 #include "platform/folders.h"
 #include "platform/http.h"
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 
@@ -31,6 +33,23 @@ std::optional<QString> optionValue(int argc, char* argv[], const char* name) {
         if (arg.startsWith(flag + "=")) return QString::fromLocal8Bit(arg.mid(flag.size() + 1));
     }
     return std::nullopt;
+}
+
+bool hasFlag(int argc, char* argv[], const char* name) {
+    const QByteArray flag = QByteArray("--") + name;
+    return std::any_of(argv + 1, argv + argc, [&](const char* arg) { return flag == arg; });
+}
+
+// Prints "first frame: SCENE" on stdout once the view has drawn a frame of a scene that is in
+// place (no change under way): the mark a start-up benchmark waits for.
+void reportFirstFrame(platform::DisplayView& view, const tov::AppContext& our) {
+    view.frameDrawn = [&view, &our] {
+        const platform::SceneManager* scenes = our.sceneManager.get();
+        if (!scenes || scenes->currentScene().isEmpty() || scenes->isChanging()) return;
+        std::printf("first frame: %s\n", qPrintable(scenes->currentScene()));
+        std::fflush(stdout);
+        view.frameDrawn = nullptr;
+    };
 }
 
 } // namespace
@@ -86,6 +105,7 @@ int main(int argc, char* argv[]) {
     services.position = position.get();
     services.display = &display;
     auto our = app::startUp(services, std::move(*settings));
+    if (hasFlag(argc, argv, "first-frame")) reportFirstFrame(view, *our);
 
     // "--screenshot FILE": saves the display once start-up has settled, then ends.
     if (const auto screenshot = optionValue(argc, argv, "screenshot"))

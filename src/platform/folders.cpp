@@ -7,6 +7,10 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 #ifndef TOVRANA_RESOURCE_DIR
 #define TOVRANA_RESOURCE_DIR ""
 #endif
@@ -58,6 +62,17 @@ bool Folders::touch(const QString& path, qint64 seconds) {
     if (!file.open(QIODevice::ReadWrite)) return false;
     return file.setFileTime(QDateTime::fromSecsSinceEpoch(seconds),
                             QFileDevice::FileModificationTime);
+}
+
+bool Folders::shareFile(const QString& from, const QString& path) {
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray aside = target + ".share";
+    ::unlink(aside.constData()); // left by a run that ended in between
+    if (::link(source.constData(), aside.constData()) != 0) return false;
+    if (::rename(aside.constData(), target.constData()) == 0) return true;
+    ::unlink(aside.constData());
+    return false;
 }
 
 QStringList Folders::list(const QString& folder) {

@@ -34,6 +34,10 @@ public:
     static qint64 fileTime(const QString& path);
     // Sets the modification time (whole seconds since the epoch).
     static bool touch(const QString& path, qint64 seconds);
+    // Gives `path` the file at `from` under a second name (a hard link made aside and renamed
+    // over `path`, so a reader sees the old file or the new one, never a part). False, with
+    // `path` unchanged, where the file system cannot.
+    static bool shareFile(const QString& from, const QString& path);
     // Names of the entries of a folder, "." and ".." included, as a directory listing gives them.
     static QStringList list(const QString& folder);
 

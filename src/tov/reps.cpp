@@ -39,9 +39,12 @@ UrlDataProcessor Reps::processor() {
             event.data ? directoryMap(*event.data) : std::nullopt;
         if (!reps) return event;
         list = *reps;
-        // The answer's own text is the list's when the answer was the map itself.
+        // The answer's own text (and its stored file) is the list's when the answer was the map
+        // itself.
         const bool asReceived = event.data->isObject() && event.text;
-        our.urldata->cache(*reps, "reps_list", asReceived ? event.text : std::nullopt);
+        our.urldata->cache(*reps, "reps_list",
+                           asReceived ? std::optional(CacheText{*event.text, event.storedAs})
+                                      : std::nullopt);
         if (reps->isEmpty()) our.tov->noreps = true;
         return event;
     };

@@ -101,6 +101,34 @@ private slots:
         QCOMPARE(f.our().urldata->cacheGet("broken", {.force = true}), std::nullopt);
     }
 
+    // A text given with the value is stored byte for byte; given with the entry that holds it
+    // already, the store shares that file, and the two stay separate entries all the same.
+    void aGivenTextIsStoredAsItIs_data() {
+        QTest::addColumn<QByteArray>("answerFile"); // what the entry "answer" holds first
+        QTest::newRow("the entry holds the text") << QByteArray(R"({ "k" : 1 })");
+        QTest::newRow("it holds another text") << QByteArray(R"({"k":1})");
+        QTest::newRow("there is no such entry") << QByteArray();
+    }
+    void aGivenTextIsStoredAsItIs() {
+        QFETCH(QByteArray, answerFile);
+        AppFixture f;
+        auto& url = *f.our().urldata;
+        const QByteArray text = R"({ "k" : 1 })";
+        if (!answerFile.isEmpty()) f.writeDocumentFile("answer.cache", answerFile);
+        const QJsonObject value{{"k", 1}};
+        QCOMPARE(url.cache(value, "copy", tov::CacheText{text, "answer"}),
+                 std::optional<bool>(true));
+        QCOMPARE(f.documentFile("copy.cache"), text);
+        QCOMPARE(url.cacheGet("copy"), std::optional<QJsonValue>(value));
+
+        url.cache(QJsonValue("new"), "answer");
+        QCOMPARE(f.documentFile("copy.cache"), text);
+        QVERIFY(url.cacheClear("answer"));
+        QCOMPARE(url.cacheGet("copy"), std::optional<QJsonValue>(value));
+        QCOMPARE(QDir(f.documents()).entryList({"copy*"}, QDir::Files | QDir::Hidden),
+                 QStringList{"copy.cache"});
+    }
+
     void clearingEntriesAndTheWholeFolder() {
         AppFixture f;
         auto& url = *f.our().urldata;

@@ -119,6 +119,29 @@ private slots:
         QVERIFY(!t.reps->list.isEmpty());
     }
 
+    // The answer's bytes are stored as they arrived, under the request's URL and as
+    // "reps_list"; the next answer replaces the one and leaves the other as it was.
+    void anAnswerIsStoredAsItArrived() {
+        auto f = appOn(directory);
+        tov::Tov& t = *f->our().tov;
+        EventLog log(f->our(), {searchEvents});
+        choose(t, "Beta Home & Co.", "us", "AZ");
+        t.reps->search();
+        QTRY_COMPARE(answers(log), 1);
+        const QByteArray received = log.events.last().text.value_or(QByteArray());
+        QVERIFY(received.size() > 100);
+        const QString arizona = f->our().urldata->flatten(*log.events.last().url) + ".cache";
+        QCOMPARE(f->documentFile(arizona), received);
+        QCOMPARE(f->documentFile("reps_list.cache"), received);
+
+        choose(t, "Beta Home & Co.", "ca", "NU");
+        t.reps->search();
+        QTRY_COMPARE(t.noreps, std::optional<bool>(true));
+        QCOMPARE(f->our().urldata->cacheGet("reps_list", {.force = true}),
+                 std::optional<QJsonValue>(QJsonObject()));
+        QCOMPARE(f->documentFile(arizona), received);
+    }
+
     void anEmptyAnswerSetsNorepsUntilTheNextSearch() {
         auto f = appOn(directory);
         tov::Tov& t = *f->our().tov;

@@ -395,6 +395,11 @@ QPointF DisplayView::viewportPoint(const QPointF& scenePoint) const {
     return viewportTransform().map(scenePoint);
 }
 
+void DisplayView::paintEvent(QPaintEvent* event) {
+    QGraphicsView::paintEvent(event);
+    if (const std::function<void()> drawn = frameDrawn) drawn();
+}
+
 void DisplayView::resizeEvent(QResizeEvent* event) {
     QGraphicsView::resizeEvent(event);
     // Scale without the margin fitInView() keeps, so points map to whole pixels.

@@ -266,9 +266,12 @@ public:
     Display& display() const { return _display; }
     // Maps a point of the content area to the viewport's coordinates.
     QPointF viewportPoint(const QPointF& scenePoint) const;
+    // Called after each frame the view has drawn; it may replace or clear itself.
+    std::function<void()> frameDrawn;
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     Display& _display;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 namespace platform {
@@ -13,12 +14,12 @@ ThemeSheets::ThemeSheets(const Theme& theme, const QString& folder, const Displa
     , _widgetSheetSize(theme.widgetSheetSize)
     , _iconFrameSize(theme.iconFrameSize)
     , _iconSheetSize(theme.iconSheetSize) {
+    // Only the header is read here: a file that is missing or no picture is reported at once.
     auto load = [&](const QString& file) {
-        const QString path = QDir(folder).filePath(file);
-        QImage image = display.loadImage(path);
-        if (image.isNull())
-            _errors << QStringLiteral("theme image not found: %1").arg(display.imageFile(path));
-        return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QString path = display.imageFile(QDir(folder).filePath(file));
+        if (!QImageReader(path).canRead())
+            _errors << QStringLiteral("theme image not found: %1").arg(path);
+        return Sheet(path);
     };
     _widgets = load(theme.widgetGraphics);
     _icons = load(theme.iconGraphics);
@@ -29,6 +30,17 @@ ThemeSheets::ThemeSheets(const Theme& theme, const QString& folder, const Displa
             path = QDir(display.resourceFolder()).filePath(path);
         _sounds << (QFileInfo::exists(path) ? path : QString());
     }
+}
+
+ThemeSheets::Sheet::Sheet(const QString& file)
+    // Decoded at first use instead when no thread can be had.
+    : _decoded(std::async(std::launch::async | std::launch::deferred, [file] {
+        return QImageReader(file).read().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    })) {}
+
+const QImage& ThemeSheets::Sheet::image() const {
+    static const QImage none;
+    return _decoded.valid() ? _decoded.get() : none;
 }
 
 QPixmap ThemeSheets::cut(const QImage& sheet, int n, qreal frameSize, int sheetSize) {
@@ -46,7 +58,7 @@ QPixmap ThemeSheets::frame(int n, const QColor& tint) const {
     const QColor colour = tint.isValid() ? tint : QColor(Qt::white);
     const auto key = qMakePair(n, colour.rgba());
     if (auto it = _frames.constFind(key); it != _frames.constEnd()) return *it;
-    QPixmap pixmap = cut(_widgets, n, _frameSize, _widgetSheetSize);
+    QPixmap pixmap = cut(_widgets.image(), n, _frameSize, _widgetSheetSize);
     if (!pixmap.isNull() && colour.rgb() != QColor(Qt::white).rgb()) {
         // Multiply the colours by the tint, keeping the frame's own alpha.
         const QImage original =
@@ -66,7 +78,7 @@ QPixmap ThemeSheets::frame(int n, const QColor& tint) const {
 
 QPixmap ThemeSheets::icon(int n) const {
     if (auto it = _iconCache.constFind(n); it != _iconCache.constEnd()) return *it;
-    QPixmap pixmap = cut(_icons, n, _iconFrameSize, _iconSheetSize);
+    QPixmap pixmap = cut(_icons.image(), n, _iconFrameSize, _iconSheetSize);
     _iconCache.insert(n, pixmap);
     return pixmap;
 }

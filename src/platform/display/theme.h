@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <optional>
 
 namespace platform {
@@ -113,7 +114,8 @@ struct Theme {
 };
 
 // The pictures of a loaded theme: the widget sheet, the icon sheet and the mask, cut into
-// frames on demand; tinted copies are kept so each colour is made once.
+// frames on demand; tinted copies are kept so each colour is made once. The sheets are decoded
+// beside the event loop, so that start-up does not wait for their pixels.
 class ThemeSheets {
 public:
     // No sheets: every frame is empty.
@@ -128,7 +130,7 @@ public:
     // Icon n (from 1) of the icon sheet.
     QPixmap icon(int n) const;
     // The mask image.
-    const QImage& mask() const { return _mask; }
+    const QImage& mask() const { return _mask.image(); }
     // The sound files that exist, by number from 1 (an empty path for a missing one).
     QString sound(int n) const {
         return n >= 1 && n <= _sounds.size() ? _sounds[n - 1] : QString();
@@ -137,11 +139,23 @@ public:
     const QStringList& errors() const { return _errors; }
 
 private:
+    // A picture file, decoded on a worker thread from the moment the theme loads; its first
+    // use waits for the decode (a null image when the file does not decode).
+    class Sheet {
+    public:
+        Sheet() = default;
+        explicit Sheet(const QString& file);
+        const QImage& image() const;
+
+    private:
+        std::shared_future<QImage> _decoded;
+    };
+
     static QPixmap cut(const QImage& sheet, int n, qreal frameSize, int sheetSize);
 
-    QImage _widgets;
-    QImage _icons;
-    QImage _mask;
+    Sheet _widgets;
+    Sheet _icons;
+    Sheet _mask;
     qreal _frameSize = 40;
     int _widgetSheetSize = 512;
     int _iconFrameSize = 32;

@@ -9,13 +9,24 @@
 #include "platform/json.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 namespace tov {
 
 namespace {
+
 const QString cacheSuffix = ".cache";
+
+// The value of a stored JSON text; nothing when it does not decode, or decodes to a value that
+// is never stored (null, false).
+std::optional<QJsonValue> decodeStored(const QByteArray& text) {
+    std::optional<QJsonValue> value = platform::jsonDecode(text);
+    if (!value || value->isNull() || *value == QJsonValue(false)) return std::nullopt;
+    return value;
 }
+
+} // namespace
 
 std::optional<QJsonValue> UrlData::cacheGet(const QString& name, CacheGetOptions options) {
     our.utils->bugx("cacheGet called with filename: " + name, {.level = 2});
@@ -49,27 +60,26 @@ std::optional<QJsonValue> UrlData::cacheGet(const QString& name, CacheGetOptions
     }
 
     our.utils->bugx("trying to get cache file: " + file, {.level = 2});
-    QJsonValue value;
-    try {
-        value = jsonFromFile(file);
-    } catch (const ProgrammingError& e) {
-        // A copy broken off or corrupted on disk is no copy at all.
-        our.utils->bugx("cache file " + file + " does not decode: " + e.message());
+    // A copy that cannot be read, or was broken off or corrupted on disk, is no copy at all.
+    const std::optional<QByteArray> text = loadJSONFile(file);
+    const std::optional<QJsonValue> value = text ? decodeStored(*text) : std::nullopt;
+    if (!value) {
+        our.utils->bugx("cache file " + file + (text ? " does not decode" : " cannot be read"));
         return std::nullopt;
     }
-    if (value.isString()) {
+    if (value->isString()) {
         our.utils->bugx("got cache file: " + file);
-        our.utils->bugx("cache contents: " + value.toString(), {.level = 2});
-    } else if (Utils::isTable(value)) {
+        our.utils->bugx("cache contents: " + value->toString(), {.level = 2});
+    } else if (Utils::isTable(*value)) {
         our.utils->bugx(
-            QString("got cache file: %1, key count: %2").arg(file).arg(Utils::tableSize(value)),
+            QString("got cache file: %1, key count: %2").arg(file).arg(Utils::tableSize(*value)),
             {.level = 2});
     }
     return value;
 }
 
 std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name,
-                                   const std::optional<QByteArray>& text) {
+                                   const std::optional<CacheText>& text) {
     TOV_REQUIRE(!value.isUndefined() && !value.isNull() && value != QJsonValue(false),
                 "Need data to cache");
     TOV_REQUIRE(!name.isEmpty(), "Need a cache file name");
@@ -84,13 +94,23 @@ std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name,
     const QString path = our.fileSystem.writablePath(name + cacheSuffix);
     our.utils->bugx("in URLDATA.cache, path is: " + path, {.level = 2});
 
-    // Written aside and renamed over the old copy, so a store broken off leaves the old one.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(text ? *text : platform::jsonEncode(value));
-    if (!file.commit()) return false;
+    if (!sharesStoredText(text, path)) {
+        // Written aside and renamed over the old copy, so a store broken off leaves the old one.
+        QSaveFile file(path);
+        if (!file.open(QIODevice::WriteOnly)) return false;
+        file.write(text ? text->bytes : platform::jsonEncode(value));
+        if (!file.commit()) return false;
+    }
     platform::Folders::touch(path, our.clock.nowSeconds());
     return true;
+}
+
+bool UrlData::sharesStoredText(const std::optional<CacheText>& text, const QString& path) {
+    if (!text || !text->storedAs) return false;
+    const QString stored = our.fileSystem.readablePath(*text->storedAs + cacheSuffix);
+    // Only a file that still holds the text, by its size, is shared.
+    return !stored.isEmpty() && QFileInfo(stored).size() == text->bytes.size() &&
+           platform::Folders::shareFile(stored, path);
 }
 
 bool UrlData::cacheClear(const QString& name) {
@@ -147,9 +167,8 @@ QJsonValue UrlData::jsonFromFile(const QString& fileName, std::optional<QString>
 
 QJsonValue UrlData::jsonDecode(const std::optional<QByteArray>& text) {
     TOV_REQUIRE(text.has_value(), "You must pass in some json");
-    const std::optional<QJsonValue> value = platform::jsonDecode(*text);
-    TOV_REQUIRE(value && !value->isNull() && *value != QJsonValue(false),
-                "unable to decode json, check format and for special chars");
+    const std::optional<QJsonValue> value = decodeStored(*text);
+    TOV_REQUIRE(value.has_value(), "unable to decode json, check format and for special chars");
     return *value;
 }
 

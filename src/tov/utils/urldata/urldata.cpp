@@ -198,10 +198,12 @@ void UrlData::gotUrlCallback(const platform::HttpCompletion& completion,
     }
 
     if (!failed) {
-        cache(*answer, flatten(requested), completion.body);
+        const QString entry = flatten(requested);
+        const bool stored = cache(*answer, entry, CacheText{completion.body}).value_or(false);
         UrlDataEvent got = event("got");
         got.data = *answer;
         got.text = completion.body;
+        if (stored) got.storedAs = entry;
         our.utils->bugx("event info: running pre-processor for event: " + got.name);
         got = runProcessor(processor, std::move(got));
         our.utils->bugx("completed running pre-processor for event", {.level = 2});

@@ -41,6 +41,9 @@ struct UrlDataEvent {
     // The JSON text of `data` as it arrived, on an answer: a processor that keeps the answer
     // as it is can store this text instead of writing the value anew.
     std::optional<QByteArray> text;
+    // The cache entry that holds `text` byte for byte, once the answer is stored: such a store
+    // can share that entry's file.
+    std::optional<QString> storedAs;
 };
 
 using UrlDataDispatcher = platform::Dispatcher<UrlDataEvent>;
@@ -70,6 +73,13 @@ struct GetOptions {
 
 struct CacheGetOptions {
     bool force = false;
+};
+
+// A value's JSON text as it arrived, to be stored as it is, and the entry that holds exactly
+// this text already, if one does.
+struct CacheText {
+    QByteArray bytes;
+    std::optional<QString> storedAs;
 };
 
 struct WarnOptions {
@@ -123,12 +133,14 @@ public:
                     const UrlDataSettings& settings);
 
     // --- response cache and JSON files ---
-    // The stored value of an entry; without force only while it is fresh.
+    // The stored value of an entry; without force only while it is fresh. An entry that cannot
+    // be read or does not decode is a miss.
     std::optional<QJsonValue> cacheGet(const QString& name, CacheGetOptions options = {});
     // Stores a value as an entry: true stored, false not written, nothing when refused. The
-    // value's JSON text, when the caller has it, is written as it is.
+    // value's JSON text, when the caller has it, is written as it is; when another entry holds
+    // that text already, the entry shares its file instead (no bytes written again).
     std::optional<bool> cache(const QJsonValue& value, const QString& name,
-                              const std::optional<QByteArray>& text = std::nullopt);
+                              const std::optional<CacheText>& text = std::nullopt);
     // Removes an entry's file.
     bool cacheClear(const QString& name);
     // Removes every file of the documents folder.
@@ -160,6 +172,8 @@ private:
     // Whether a template value is "." or ".." (escaped or not), which would change the path.
     static bool changesThePath(const ParsedPath& parsed);
     static bool isStorable(const QJsonValue& answer);
+    // Whether the entry at path now shares the file of the entry that holds text already.
+    bool sharesStoredText(const std::optional<CacheText>& text, const QString& path);
     UrlDataEvent runProcessor(const UrlDataProcessor& processor, UrlDataEvent event);
     void dispatch(const UrlDataEvent& event);
 
