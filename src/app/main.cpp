@@ -40,14 +40,20 @@ bool hasFlag(int argc, char* argv[], const char* name) {
     return std::any_of(argv + 1, argv + argc, [&](const char* arg) { return flag == arg; });
 }
 
-// Prints "first frame: SCENE" on stdout once the view has drawn a frame of a scene that is in
-// place (no change under way): the mark a start-up benchmark waits for.
-void reportFirstFrame(platform::DisplayView& view, const tov::AppContext& our) {
-    view.frameDrawn = [&view, &our] {
+// Once the view has drawn a frame of a scene in place (no change under way), the held HTTP
+// answers are let through, so that handling them follows the first screen instead of delaying
+// it; with `report`, "first frame: SCENE" is printed on stdout, the mark a start-up benchmark
+// waits for.
+void onFirstFrame(platform::DisplayView& view, const tov::AppContext& our, platform::Http& http,
+                  bool report) {
+    view.frameDrawn = [&view, &our, &http, report] {
         const platform::SceneManager* scenes = our.sceneManager.get();
         if (!scenes || scenes->currentScene().isEmpty() || scenes->isChanging()) return;
-        std::printf("first frame: %s\n", qPrintable(scenes->currentScene()));
-        std::fflush(stdout);
+        http.release();
+        if (report) {
+            std::printf("first frame: %s\n", qPrintable(scenes->currentScene()));
+            std::fflush(stdout);
+        }
         view.frameDrawn = nullptr;
     };
 }
@@ -104,8 +110,11 @@ int main(int argc, char* argv[]) {
     tov::Platform services{clock, folders, http, native};
     services.position = position.get();
     services.display = &display;
+    // Answers wait for the first screen; should no frame come, they go on after a second.
+    http.hold();
+    clock.schedule(1000, [&http] { http.release(); });
     auto our = app::startUp(services, std::move(*settings));
-    if (hasFlag(argc, argv, "first-frame")) reportFirstFrame(view, *our);
+    onFirstFrame(view, *our, http, hasFlag(argc, argv, "first-frame"));
 
     // "--screenshot FILE": saves the display once start-up has settled, then ends.
     if (const auto screenshot = optionValue(argc, argv, "screenshot"))

@@ -21,7 +21,7 @@ void Http::get(const QString& url, std::function<void(const HttpCompletion&)> do
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     QNetworkReply* reply = _manager->get(request);
-    connect(reply, &QNetworkReply::finished, this, [reply, url, done = std::move(done)] {
+    connect(reply, &QNetworkReply::finished, this, [this, reply, url, done = std::move(done)] {
         reply->deleteLater();
         HttpCompletion completion;
         completion.url = url;
@@ -31,8 +31,31 @@ void Http::get(const QString& url, std::function<void(const HttpCompletion&)> do
         // An HTTP error status still carries an answer; only a missing answer is a failure.
         completion.isError = reply->error() != QNetworkReply::NoError && completion.status == 0;
         completion.errorText = reply->errorString();
-        callIn("HTTP completion", [&] { done(completion); });
+        complete([done, completion] { callIn("HTTP completion", [&] { done(completion); }); });
     });
+}
+
+void Http::complete(std::function<void()> callback) {
+    // Behind a hold, or behind callbacks it left, a completion waits its turn.
+    if (_held || !_waiting.empty())
+        _waiting.push_back(std::move(callback));
+    else
+        callback();
+}
+
+void Http::release() {
+    if (!std::exchange(_held, false) || _waiting.empty()) return;
+    QMetaObject::invokeMethod(
+        this, [this] { deliverWaiting(); }, Qt::QueuedConnection);
+}
+
+void Http::deliverWaiting() {
+    const std::function<void()> callback = _waiting.front();
+    _waiting.erase(_waiting.begin());
+    callback();
+    if (!_waiting.empty())
+        QMetaObject::invokeMethod(
+            this, [this] { deliverWaiting(); }, Qt::QueuedConnection);
 }
 
 bool probeConnection(const QString& host, quint16 port, int timeoutMs) {

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QNetworkAccessManager;
 
@@ -30,9 +31,19 @@ public:
     int transferTimeoutMs() const { return _timeoutMs; }
     void setTransferTimeoutMs(int ms) { _timeoutMs = ms; }
 
+    // While held, completed requests wait; `release` hands them their callbacks in the order
+    // they completed, each on its own turn of the event loop, and ends the hold.
+    void hold() { _held = true; }
+    void release();
+
 private:
+    void complete(std::function<void()> callback);
+    void deliverWaiting();
+
     QNetworkAccessManager* _manager;
     int _timeoutMs = 30000;
+    bool _held = false;
+    std::vector<std::function<void()>> _waiting;
 };
 
 // The connection probe: a blocking TCP connection attempt that holds the caller until it

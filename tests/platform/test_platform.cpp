@@ -1,6 +1,8 @@
-// The platform core: timers on the manual clock, JSON of scalars, digests and identifiers.
+// The platform core: timers on the manual clock, JSON of scalars, digests and identifiers,
+// HTTP answers held and released.
 #include "platform/clock.h"
 #include "platform/dispatcher.h"
+#include "platform/http.h"
 #include "platform/json.h"
 #include "platform/text.h"
 #include "platform/timer.h"
@@ -8,6 +10,8 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QtTest>
 
 #include <memory>
@@ -141,6 +145,42 @@ private slots:
         QCOMPARE(urlEscape("Beta Home & Co."), QString("Beta%20Home%20%26%20Co%2E"));
         QCOMPARE(urlEscape("a-b_c~d.é"), QString("a%2Db_c%7Ed%2E%C3%A9"));
         QCOMPARE(urlEscape("a/b?c#d"), QString("a%2Fb%3Fc%23d"));
+    }
+
+    // Answers that complete during a hold reach their callbacks only after the release, in
+    // the order they completed and not inside the release itself; later ones queue behind.
+    void heldAnswersFollowTheReleaseInOrder() {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        int answered = 0;
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [&answered, socket] {
+                const QByteArray path = socket->readAll().split(' ').value(1);
+                socket->write("HTTP/1.1 200 OK\r\nConnection: close\r\nContent-Length: " +
+                              QByteArray::number(path.size()) + "\r\n\r\n" + path);
+                socket->disconnectFromHost();
+                ++answered;
+            });
+        });
+        const QString base = QString("http://127.0.0.1:%1").arg(server.serverPort());
+        Http http;
+        QStringList bodies;
+        const auto get = [&](const QString& path) {
+            http.get(base + path, [&](const HttpCompletion& c) { bodies << c.body; });
+        };
+        http.hold();
+        get("/first");
+        QTRY_COMPARE(answered, 1);
+        get("/second");
+        QTRY_COMPARE(answered, 2);
+        // Long enough for the client to have read both answers.
+        QTest::qWait(100);
+        QVERIFY(bodies.isEmpty());
+        http.release();
+        get("/third");
+        QVERIFY(bodies.isEmpty());
+        QTRY_COMPARE(bodies, (QStringList{"/first", "/second", "/third"}));
     }
 };
 
