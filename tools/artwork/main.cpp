@@ -397,6 +397,9 @@ void drawCloseMark(QPainter& p) {
     cross(p, QPointF(15, 15), 6, Qt::white, 2.5);
 }
 
+// Qt's PNG writer turns a quality of 80 to 89 into zlib level 1.
+constexpr int fastestPngQuality = 85;
+
 bool write(const QString& file, QSize size, int scale, const Draw& draw) {
     QImage image = canvas(size, scale);
     {
@@ -404,7 +407,11 @@ bool write(const QString& file, QSize size, int scale, const Draw& draw) {
         draw(prepared(p, scale));
     }
     QDir().mkpath(QFileInfo(file).absolutePath());
-    const bool ok = image.save(file); // the format follows the file's suffix
+    // The format follows the file's suffix. A PNG is written at zlib's fastest level: the
+    // theme's sheets are inflated at every start, and the large, mostly empty widget sheet
+    // inflates in half the time of the default level, for a file half again as large.
+    const bool png = QFileInfo(file).suffix().compare("png", Qt::CaseInsensitive) == 0;
+    const bool ok = image.save(file, nullptr, png ? fastestPngQuality : -1);
     QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << file << '\n';
     return ok;
 }
