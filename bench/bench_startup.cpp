@@ -128,7 +128,10 @@ void storeReturningUser(const QString& documents) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless, on a screen where the app's window opens at 640 by 960, the empty view's size.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOVRANA_TEST_SCREENS);
     QCoreApplication qapp(argc, argv);
     DirectoryProcess directory;
     if (!directory.start()) {
