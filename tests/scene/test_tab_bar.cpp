@@ -1,5 +1,6 @@
-// The tab bar and back navigation on a started app, with test screens standing in for the
-// screens that are not built yet.
+// The tab bar and back navigation on a started app. Most cases put stand-ins (`Screens`) in
+// place of the screens, which log their entries and exits and set `our.backScene` as the
+// results and the profile do, so that the navigation is seen apart from what screens build.
 #include "support/display_app.h"
 #include "support/pixels.h"
 #include "tov/console_capture.h"
