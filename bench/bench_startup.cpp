@@ -7,6 +7,7 @@
 #include "timing.h"
 
 #include "support/directory_process.h"
+#include "tov/scene_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -163,7 +164,7 @@ int main(int argc, char* argv[]) {
         storeReturningUser(documents);
         return side("the app", appPeak, TOVRANA_APP_BIN,
                     {"--settings", settings, "--documents", documents, "--first-frame"},
-                    "first frame: scene.search");
+                    QByteArray("first frame: ") + tov::scenes::search);
     };
     const auto empty = [&] {
         return side("the empty view", emptyPeak, EMPTY_VIEW_BIN, {}, "first frame");
