@@ -12,6 +12,7 @@
 #include "tov/app_context.h"
 #include "tov/constants.h"
 #include "tov/reps.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 
 #include <QApplication>
@@ -50,14 +51,14 @@ double appRound(testing::DisplayApp& app, const QJsonObject& reps, qint64& sink)
     our.tov->reps->list = QJsonObject();
     our.tov->noreps = false;
     const tov::SceneTransition& t = our.const_->default_.sceneTransitionArgs;
-    our.sceneManager->gotoScene(our.sceneManager->currentScene() == "scene.search_results"
-                                    ? "scene.settings"
-                                    : "scene.search_results",
+    our.sceneManager->gotoScene(our.sceneManager->currentScene() == tov::scenes::searchResults
+                                    ? tov::scenes::settings
+                                    : tov::scenes::searchResults,
                                 {t.effect, t.time});
     app.driver.waitForScene(our.sceneManager->currentScene());
-    if (our.sceneManager->currentScene() != "scene.search_results") {
-        our.sceneManager->gotoScene("scene.search_results", {t.effect, t.time});
-        app.driver.waitForScene("scene.search_results");
+    if (our.sceneManager->currentScene() != tov::scenes::searchResults) {
+        our.sceneManager->gotoScene(tov::scenes::searchResults, {t.effect, t.time});
+        app.driver.waitForScene(tov::scenes::searchResults);
     }
     app.clock.advance(100); // a tick that finds no reps yet
     our.tov->reps->list = reps;

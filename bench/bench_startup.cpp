@@ -7,6 +7,7 @@
 #include "timing.h"
 
 #include "support/directory_process.h"
+#include "tov/scene_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -128,7 +129,10 @@ void storeReturningUser(const QString& documents) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Headless, on a screen where the app's window opens at 640 by 960, the empty view's size.
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (platform.isEmpty() || platform == "offscreen")
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" TOVRANA_TEST_SCREENS);
     QCoreApplication qapp(argc, argv);
     DirectoryProcess directory;
     if (!directory.start()) {
@@ -160,7 +164,7 @@ int main(int argc, char* argv[]) {
         storeReturningUser(documents);
         return side("the app", appPeak, TOVRANA_APP_BIN,
                     {"--settings", settings, "--documents", documents, "--first-frame"},
-                    "first frame: scene.search");
+                    QByteArray("first frame: ") + tov::scenes::search);
     };
     const auto empty = [&] {
         return side("the empty view", emptyPeak, EMPTY_VIEW_BIN, {}, "first frame");

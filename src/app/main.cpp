@@ -98,6 +98,7 @@ int main(int argc, char* argv[]) {
                                   "/tovrana");
     platform::Http http;
     platform::Display display(clock, config::contentArea(), folders.resources());
+    // At twice the content's size where the screen has room for it, else at its size.
     platform::DisplayView view(display);
     view.setWindowTitle("Tovrana App");
     view.show();

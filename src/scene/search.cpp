@@ -7,6 +7,7 @@
 #include "tov/constants.h"
 #include "tov/location.h"
 #include "tov/reps.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/utils/utils.h"
 #include "tov/utils/watchers.h"
@@ -77,8 +78,9 @@ void Search::enter(const platform::SceneEvent& e) {
         _widgets << name;
     };
     addLine("ASEARCH1", "Find a Rep From");
-    addChoiceButton("ASEARCH2", "Company",
-                    [this](const platform::WidgetEvent&) { gotoScene("scene.list.companies"); });
+    addChoiceButton("ASEARCH2", "Company", [this](const platform::WidgetEvent&) {
+        gotoScene(tov::scenes::listCompanies);
+    });
     addLine("ASEARCH3", "Near");
 
     const tov::SearchArgs args = our.getSearchArgs();
@@ -122,12 +124,13 @@ void Search::addChoiceButton(const QString& name, const QString& kind,
 void Search::addChooseLocationButton() {
     // Made by the building block, so its name goes to `our.currentWidgets`, not to the
     // screen's list: it goes with the window.
-    our.tovwidgets->addButton(
-        {.name = chooseLocation,
-         .group = window,
-         .caption = "Choose a Location",
-         .fontSize = qreal(our.const_->fonts.smaller.size),
-         .onRelease = [this](const platform::WidgetEvent&) { gotoScene("scene.list.countries"); }});
+    our.tovwidgets->addButton({.name = chooseLocation,
+                               .group = window,
+                               .caption = "Choose a Location",
+                               .fontSize = qreal(our.const_->fonts.smaller.size),
+                               .onRelease = [this](const platform::WidgetEvent&) {
+                                   gotoScene(tov::scenes::listCountries);
+                               }});
 }
 
 void Search::showLocationButtons() {
@@ -139,10 +142,12 @@ void Search::showLocationButtons() {
             if (our.utils->notEmpty(our.tov->city())) askForCity();
         });
     if (our.utils->notEmpty(our.tov->countryName()))
-        addChoiceButton("BUT_STATE", "State",
-                        [this](const platform::WidgetEvent&) { gotoScene("scene.list.states"); });
-    addChoiceButton("BUT_COUNTRY", "Country",
-                    [this](const platform::WidgetEvent&) { gotoScene("scene.list.countries"); });
+        addChoiceButton("BUT_STATE", "State", [this](const platform::WidgetEvent&) {
+            gotoScene(tov::scenes::listStates);
+        });
+    addChoiceButton("BUT_COUNTRY", "Country", [this](const platform::WidgetEvent&) {
+        gotoScene(tov::scenes::listCountries);
+    });
 
     addSearchButton();
     layOut();
@@ -222,7 +227,7 @@ void Search::locationTimedOut() {
                              .title = "Please Choose a Location",
                              .text = "Sorry, we couldn't automatically find your location.",
                              .button = "Choose Location",
-                             .onRelease = [this] { gotoScene("scene.list.countries"); }});
+                             .onRelease = [this] { gotoScene(tov::scenes::listCountries); }});
     showLocationButtons();
 }
 
@@ -233,18 +238,18 @@ void Search::search() {
         return;
     }
     our.tov->reps->search();
-    gotoScene("scene.search_results");
+    gotoScene(tov::scenes::searchResults);
 }
 
 // An incomplete location goes before a missing company. Once automatic location has failed
 // there is nothing to wait for, so the user is sent to the country picker too.
 void Search::notReady(const tov::SearchArgs& args) {
     QString text = "Please choose a company to search for reps from.";
-    std::function<void()> ok = [this] { gotoScene("scene.list.companies"); };
+    std::function<void()> ok = [this] { gotoScene(tov::scenes::listCompanies); };
     if (!args.hasLocation()) {
         if (_locationFound || our.tov->autoLocationFailed()) {
             text = "Please choose a location.";
-            ok = [this] { gotoScene("scene.list.countries"); };
+            ok = [this] { gotoScene(tov::scenes::listCountries); };
         } else {
             text = "Please wait for your location to finish loading before searching.";
             ok = nullptr;
@@ -266,7 +271,7 @@ void Search::welcome() {
                                      "you find a direct sales rep.  Please choose a company to "
                                      "get started.",
                              .button = "Choose a Company",
-                             .onRelease = [this] { gotoScene("scene.list.companies"); }});
+                             .onRelease = [this] { gotoScene(tov::scenes::listCompanies); }});
 }
 
 void Search::askForCity() {
@@ -283,8 +288,8 @@ void Search::askForCity() {
                                     {.caption = "Nevermind", .width = "auto"}},
                         .fadeInTime = 500,
                         .onRelease = [this](const platform::WidgetEvent& e) {
-                            if (e.button == 1) gotoScene("scene.list.cities");
-                            if (e.button == 2) gotoScene("scene.list.states");
+                            if (e.button == 1) gotoScene(tov::scenes::listCities);
+                            if (e.button == 2) gotoScene(tov::scenes::listStates);
                         }});
 }
 

@@ -8,6 +8,7 @@
 #include "tov/constants.h"
 #include "tov/navigation.h"
 #include "tov/reps.h"
+#include "tov/scene_names.h"
 #include "tov/search_args.h"
 #include "tov/tov.h"
 #include "tov/utils/utils.h"
@@ -66,7 +67,7 @@ SearchResults::sections(const tov::AppContext& our, const QJsonObject& reps,
 }
 
 void SearchResults::enter(const platform::SceneEvent& e) {
-    our.backScene = "scene.search";
+    our.backScene = tov::scenes::search;
     our.tovwidgets->showBackButton({.group = e.view});
     our.tovwidgets->showTopTitle();
     // The backdrop goes below the back button made before it, which stays in sight and reach.
@@ -149,7 +150,7 @@ void SearchResults::chosen(const platform::ListEvent& e) {
     our.reps.current.name = e.row.caption;
     our.reps.current.info = e.row.payload.toJsonObject();
     const tov::SceneTransition& t = our.const_->default_.sceneTransitionArgs;
-    our.sceneManager->gotoScene("scene.user_profile", {.effect = t.effect, .time = t.time});
+    our.sceneManager->gotoScene(tov::scenes::userProfile, {.effect = t.effect, .time = t.time});
 }
 
 void SearchResults::exit(const platform::SceneEvent&) {

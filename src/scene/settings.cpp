@@ -5,6 +5,7 @@
 #include "tov/app_context.h"
 #include "tov/constants.h"
 #include "tov/location.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/utils/urldata/urldata.h"
 #include "tov/utils/utils.h"
@@ -44,7 +45,7 @@ void Settings::chosen(const platform::ListEvent& e) {
     } else if (id == "Debug") {
         // No row carries this id.
         const tov::SceneTransition& t = our.const_->default_.sceneTransitionArgs;
-        our.sceneManager->gotoScene("scene.debug_log", {.effect = t.effect, .time = t.time});
+        our.sceneManager->gotoScene(tov::scenes::debugLog, {.effect = t.effect, .time = t.time});
     } else if (id == "ClearLocation") {
         our.utils->bugx("clearing location info");
         our.tov->clearLocationInfo();

@@ -5,6 +5,7 @@
 
 #include "tov/app_context.h"
 #include "tov/constants.h"
+#include "tov/scene_names.h"
 #include "tov/utils/utils.h"
 #include "tov/widgets.h"
 
@@ -85,7 +86,7 @@ void UserProfile::enter(const platform::SceneEvent& e) {
 
 void UserProfile::build(platform::Group* view, const QString& pictureFile) {
     _built = true;
-    our.backScene = "scene.search_results";
+    our.backScene = tov::scenes::searchResults;
     const int half = (platform::Display::Height - our.iconBarHeight - our.titleBarHeight - 5) / 2;
     our.tovwidgets->addTopTitle({.title = our.reps.current.name});
 

@@ -3,6 +3,7 @@
 #include "tov/app_context.h"
 #include "tov/constants.h"
 #include "tov/errors.h"
+#include "tov/scene_names.h"
 #include "tov/utils/utils.h"
 
 #include "platform/display/scene_manager.h"
@@ -19,10 +20,10 @@ struct TabSpec {
 };
 
 const TabSpec tabs[] = {
-    {"Search", "scene.search", "PL_Search"},
-    {"Free Listing", "scene.getlisted", "PL_Add"},
-    {"Social", "scene.social", "PL_Facebook"},
-    {"Settings", "scene.settings", "PL_HorizSlider"},
+    {"Search", tov::scenes::search, "PL_Search"},
+    {"Free Listing", tov::scenes::getlisted, "PL_Add"},
+    {"Social", tov::scenes::social, "PL_Facebook"},
+    {"Settings", tov::scenes::settings, "PL_HorizSlider"},
 };
 
 } // namespace
@@ -93,7 +94,7 @@ void TabBar::gotoTabOrScene(const SceneArgs& args) {
 
 void TabBar::goBack() {
     const bool usable = our.backScene.has_value() && !our.backScene->isEmpty();
-    gotoTabOrScene({usable ? *our.backScene : QString("scene.search")});
+    gotoTabOrScene({usable ? *our.backScene : QString(tov::scenes::search)});
 }
 
 } // namespace widgets

@@ -51,11 +51,17 @@ inline void storeChoices(const QString& documents, const QString& company = "Bet
     }
 }
 
+// The arguments of a headless run: the offscreen platform with the test screens, whose primary
+// is large enough for the window to open at scale 2, as on a desktop.
+inline QStringList headless() {
+    return {"-platform", "offscreen:configfile=" TOVRANA_TEST_SCREENS};
+}
+
 // Runs the app until `done` holds (or 10 s pass), then ends it; gives whether it was still running.
 inline bool runApp(const QStringList& args, const std::function<bool()>& done,
                    QByteArray* err = nullptr) {
     QProcess app;
-    app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
+    app.start(TOVRANA_APP_BIN, headless() + args);
     if (!app.waitForStarted()) return false;
     QElapsedTimer timer;
     timer.start();
@@ -71,7 +77,7 @@ inline bool runApp(const QStringList& args, const std::function<bool()>& done,
 // Runs the app to its end; gives its exit code, or -1 when it did not end within 20 s.
 inline int runToEnd(const QStringList& args) {
     QProcess app;
-    app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
+    app.start(TOVRANA_APP_BIN, headless() + args);
     if (!app.waitForFinished(20000)) {
         app.kill();
         app.waitForFinished();

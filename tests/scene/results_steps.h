@@ -10,6 +10,7 @@
 #include "tov/app_context.h"
 #include "tov/constants.h"
 #include "tov/reps.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 
 #include "platform/display/scene_manager.h"
@@ -49,8 +50,8 @@ inline void chooseInArizona(tov::AppContext& our, const QString& company, const 
 inline bool enterResults(DisplayApp& app) {
     if (!app.driver.waitForScene(app.our().sceneManager->currentScene())) return false;
     const tov::SceneTransition& t = app.our().const_->default_.sceneTransitionArgs;
-    app.our().sceneManager->gotoScene("scene.search_results", {t.effect, t.time});
-    return app.driver.waitForScene("scene.search_results");
+    app.our().sceneManager->gotoScene(tov::scenes::searchResults, {t.effect, t.time});
+    return app.driver.waitForScene(tov::scenes::searchResults);
 }
 
 // Searches and enters the results, as "SEARCH" does.

@@ -6,6 +6,8 @@
 
 #include "support/pixels.h"
 
+#include "tov/scene_names.h"
+
 #include "platform/desktop_native.h"
 #include "platform/display/dialog.h"
 #include "platform/text.h"
@@ -69,11 +71,12 @@ class TestBadReps : public QObject {
         testing::chooseInArizona(our, company, "Phoenix");
         if (!testing::waitUntil(*app, [&] { return our.tov->companyNames()->contains(chosen); }))
             return {};
-        our.sceneManager->gotoScene("scene.list.companies", {});
-        if (!app->driver.waitForScene("scene.list.companies")) return {};
+        our.sceneManager->gotoScene(tov::scenes::listCompanies, {});
+        if (!app->driver.waitForScene(tov::scenes::listCompanies)) return {};
         const int row = int(our.tov->companyNames()->indexOf(chosen)) + 1;
         if (!testing::chooseRow(*app, "LST_COMPANY", row)) return {};
-        if (our.tov->company() != chosen || !app->driver.waitForScene("scene.search")) return {};
+        if (our.tov->company() != chosen || !app->driver.waitForScene(tov::scenes::search))
+            return {};
         if (!testing::searchAndEnterResults(*app) || !testing::waitForResults(*app)) return {};
         return app;
     }
@@ -87,7 +90,7 @@ class TestBadReps : public QObject {
         const int row =
             testing::repRow(*app, [](const QJsonObject& r) { return r["full_name"] == name; });
         if (!row || !testing::chooseRow(*app, testing::resultsList, row) ||
-            !app->driver.waitForScene("scene.user_profile"))
+            !app->driver.waitForScene(tov::scenes::userProfile))
             return {};
         if (!app->native.downloads.empty()) {
             platform::DesktopNative desktop(app->folders, {});

@@ -3,6 +3,8 @@
 #include "support/display_app.h"
 #include "support/pixels.h"
 
+#include "tov/scene_names.h"
+
 #include "platform/display/scene_manager.h"
 #include "platform/display/widget_kit.h"
 
@@ -15,14 +17,14 @@ namespace {
 const QColor green1(76, 217, 100);
 
 bool enter(testing::DisplayApp& app) {
-    if (!app.driver.waitForScene("scene.search")) return false;
-    app.our().sceneManager->gotoScene("scene.debug_log");
-    return app.driver.waitForScene("scene.debug_log");
+    if (!app.driver.waitForScene(tov::scenes::search)) return false;
+    app.our().sceneManager->gotoScene(tov::scenes::debugLog);
+    return app.driver.waitForScene(tov::scenes::debugLog);
 }
 
 // The screen's text box, nullptr when there is none.
 QGraphicsProxyWidget* textBox(testing::DisplayApp& app) {
-    platform::Group* view = app.our().sceneManager->view("scene.debug_log");
+    platform::Group* view = app.our().sceneManager->view(tov::scenes::debugLog);
     if (!view) return nullptr;
     for (QGraphicsItem* item : view->childItems())
         if (auto* proxy = dynamic_cast<QGraphicsProxyWidget*>(item)) return proxy;
@@ -111,13 +113,13 @@ private slots:
         QCOMPARE(app.native.mails.size(), size_t(canMail ? 1 : 2));
 
         // Leaving removes the button and the back button; coming back makes both anew.
-        app.our().sceneManager->gotoScene("scene.myreps");
-        QVERIFY(app.driver.waitForScene("scene.myreps"));
+        app.our().sceneManager->gotoScene(tov::scenes::myreps);
+        QVERIFY(app.driver.waitForScene(tov::scenes::myreps));
         QVERIFY(!button(app));
         QVERIFY(!app.our().get("BUT_BACK"));
         QVERIFY(!textBox(app));
-        app.our().sceneManager->gotoScene("scene.debug_log");
-        QVERIFY(app.driver.waitForScene("scene.debug_log"));
+        app.our().sceneManager->gotoScene(tov::scenes::debugLog);
+        QVERIFY(app.driver.waitForScene(tov::scenes::debugLog));
         QCOMPARE(app.driver.caption("DEBUG_BUTTON"), QString("Email Debug Log"));
         QVERIFY(button(app)->isEnabled());
         QVERIFY(app.driver.tap("DEBUG_BUTTON"));
@@ -128,7 +130,7 @@ private slots:
         testing::DisplayApp app;
         QVERIFY(enter(app));
         QVERIFY(app.driver.tap("BUT_BACK"));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QVERIFY(!button(app));
     }
 

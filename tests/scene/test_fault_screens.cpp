@@ -5,6 +5,8 @@
 
 #include "support/read_only_folder.h"
 
+#include "tov/scene_names.h"
+
 #include "platform/desktop_native.h"
 
 #include <QImageReader>
@@ -111,11 +113,11 @@ class TestFaultScreens : public QObject {
 
     // The rows of the company picker.
     QStringList companiesShown(testing::DisplayApp& app) {
-        app.our().sceneManager->gotoScene("scene.list.companies", {});
-        if (!app.driver.waitForScene("scene.list.companies")) return {};
+        app.our().sceneManager->gotoScene(tov::scenes::listCompanies, {});
+        if (!app.driver.waitForScene(tov::scenes::listCompanies)) return {};
         const QStringList captions = captionsOf(app, companyList);
         app.our().tabbar->gotoDefault();
-        app.driver.waitForScene("scene.search");
+        app.driver.waitForScene(tov::scenes::search);
         return captions;
     }
 
@@ -210,7 +212,7 @@ private slots:
         testing::chooseInArizona(app.our(), company, "Phoenix");
         const QStringList first = resultsShown(app);
         QVERIFY(first.size() > 3);
-        QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene(tov::scenes::search));
         app.wait(2000); // the stored answer is no longer fresh
         const Files before = filesOf(app.folders.documents());
 
@@ -220,7 +222,7 @@ private slots:
             QVERIFY(own.fault("", kind));
         QCOMPARE(resultsShown(app), first);
         QCOMPARE(filesOf(app.folders.documents()), before);
-        QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene(tov::scenes::search));
         QVERIFY(testing::openTab(app, 4)); // the app goes on as before
     }
 
@@ -255,7 +257,7 @@ private slots:
             const int row = testing::repRow(
                 app, [](const QJsonObject& rep) { return rep.contains("picture"); });
             return row && testing::chooseRow(app, testing::resultsList, row) &&
-                   app.driver.waitForScene("scene.user_profile");
+                   app.driver.waitForScene(tov::scenes::userProfile);
         };
         testing::chooseInArizona(app.our(), company, "Phoenix");
         QVERIFY(!resultsShown(app).isEmpty());
@@ -266,7 +268,7 @@ private slots:
         const Files pictures = filesOf(app.folders.temporary());
         QVERIFY(QImageReader(picture).canRead());
 
-        QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene("scene.search_results"));
+        QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene(tov::scenes::searchResults));
         app.wait(100);
         if (kind.isEmpty())
             own.stop();
@@ -279,7 +281,7 @@ private slots:
         if (built) return; // the error page stands in the file and shows as the logo
         QVERIFY(app.our().get("BUT_BACK") && !app.our().get("IMAGE_PROFILE"));
         QCOMPARE(filesOf(app.folders.temporary()), pictures);
-        QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene(tov::scenes::search));
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "tov/app_context.h"
 #include "tov/console_capture.h"
+#include "tov/scene_names.h"
 
 #include "platform/display/button.h"
 #include "platform/display/scene_manager.h"
@@ -63,7 +64,7 @@ private slots:
     void creatingTheScreenLaysABackdropOfFourTimesTheContentArea() {
         testing::DisplayApp app;
         QVERIFY(testing::openTab(app, 2));
-        const platform::Group* view = app.our().sceneManager->view("scene.getlisted");
+        const platform::Group* view = app.our().sceneManager->view(tov::scenes::getlisted);
         QVERIFY(view);
         const QList<QGraphicsItem*> items = view->childItems();
         QVERIFY(!items.isEmpty());
@@ -87,7 +88,7 @@ private slots:
         QCOMPARE(app.native.openedUrls, QStringList{url});
         // No confirmation dialog: the browser opens at once.
         QVERIFY(!app.our().get("TEMP_CONFIRM"));
-        QCOMPARE(app.our().sceneManager->currentScene(), QString("scene.getlisted"));
+        QCOMPARE(app.our().sceneManager->currentScene(), QString(tov::scenes::getlisted));
     }
 
     void theTextsTakeNoTouches() {

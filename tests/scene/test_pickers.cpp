@@ -6,6 +6,7 @@
 #include "support/pixels.h"
 
 #include "tov/app_context.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/widgets.h"
 
@@ -113,7 +114,7 @@ private slots:
 
     void theCompanyPickerListsEveryCompanyByName() {
         testing::DisplayApp app;
-        QVERIFY(enter(app, "scene.list.companies"));
+        QVERIFY(enter(app, tov::scenes::listCompanies));
         const platform::ListWidget* shown = listOf(app, "LST_COMPANY");
         QVERIFY(shown);
         QCOMPARE(shown->caption(), QString("Please Choose a Company"));
@@ -140,14 +141,11 @@ private slots:
         QTest::addColumn<QString>("title");
         for (const qreal scale : {1.0, 2.0}) {
             const QByteArray at = " at scale " + QByteArray::number(scale);
-            QTest::newRow("companies" + at) << scale << "scene.list.companies"
-                                            << "LST_COMPANY"
+            QTest::newRow("companies" + at) << scale << tov::scenes::listCompanies << "LST_COMPANY"
                                             << "Please Choose a Company";
-            QTest::newRow("countries" + at) << scale << "scene.list.countries"
-                                            << "LST_COUNTRY"
+            QTest::newRow("countries" + at) << scale << tov::scenes::listCountries << "LST_COUNTRY"
                                             << "Please Choose Your Country";
-            QTest::newRow("states" + at) << scale << "scene.list.states"
-                                         << "LST_STATE"
+            QTest::newRow("states" + at) << scale << tov::scenes::listStates << "LST_STATE"
                                          << "Please Choose Your State";
             QTest::newRow("results" + at) << scale << ""
                                           << "LST_RESULTS"
@@ -201,7 +199,7 @@ private slots:
         testing::DisplayApp app;
         app.our().tov->country(country);
 
-        QVERIFY(enter(app, "scene.list.countries"));
+        QVERIFY(enter(app, tov::scenes::listCountries));
         const platform::ListWidget* countries = listOf(app, "LST_COUNTRY");
         QVERIFY(countries);
         QCOMPARE(countries->caption(), QString("Please Choose Your Country"));
@@ -212,7 +210,7 @@ private slots:
         for (const platform::ListRow& row : countries->rows()->rows)
             QCOMPARE(row.iconR, 6);
 
-        QVERIFY(enter(app, "scene.list.states"));
+        QVERIFY(enter(app, tov::scenes::listStates));
         const platform::ListWidget* shown = listOf(app, "LST_STATE");
         QVERIFY(shown);
         QCOMPARE(shown->caption(), QString("Please Choose Your State"));
@@ -227,11 +225,11 @@ private slots:
 
     void choosingACompanyStoresItAndShowsTheSearchTab() {
         testing::DisplayApp app;
-        QVERIFY(enter(app, "scene.list.companies"));
+        QVERIFY(enter(app, tov::scenes::listCompanies));
         const QString third = shownCaptions(app, "LST_COMPANY").at(2);
         QVERIFY(testing::chooseRow(app, "LST_COMPANY", 3));
         QCOMPARE(app.our().tov->company(), std::optional<QString>(third));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QVERIFY(!app.our().get("LST_COMPANY"));
     }
 
@@ -251,13 +249,13 @@ private slots:
         chooseArizona(our);
         our.tov->city("Phoenix");
 
-        QVERIFY(enter(app, "scene.list.countries"));
+        QVERIFY(enter(app, tov::scenes::listCountries));
         QVERIFY(testing::chooseRow(app, "LST_COUNTRY", row));
-        QVERIFY(slidesInFromTheRight(app, "scene.list.states"));
+        QVERIFY(slidesInFromTheRight(app, tov::scenes::listStates));
         QCOMPARE(our.tov->country(), code);
         QCOMPARE(our.tov->state(), std::optional<QString>(keepsState ? "Arizona" : ""));
         QCOMPARE(our.tov->city(), std::optional<QString>(keepsState ? "Phoenix" : ""));
-        QVERIFY(app.driver.waitForScene("scene.list.states"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::listStates));
         QCOMPARE(shownCaptions(app, "LST_STATE").size(), keepsState ? 51 : 13);
     }
 
@@ -266,23 +264,21 @@ private slots:
         tov::AppContext& our = app.our();
         chooseArizona(our);
         our.tov->city("Phoenix");
-        QVERIFY(enter(app, "scene.list.states"));
+        QVERIFY(enter(app, tov::scenes::listStates));
         const int row = shownCaptions(app, "LST_STATE").indexOf("Alaska") + 1;
         QVERIFY(testing::chooseRow(app, "LST_STATE", row));
-        QVERIFY(slidesInFromTheRight(app, "scene.list.cities"));
+        QVERIFY(slidesInFromTheRight(app, tov::scenes::listCities));
         QCOMPARE(our.tov->state(), std::optional<QString>("Alaska"));
         QCOMPARE(our.tov->stateAbbrev(), std::optional<QString>("AK"));
         QCOMPARE(our.tov->city(), std::optional<QString>(""));
-        QVERIFY(app.driver.waitForScene("scene.list.cities"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::listCities));
     }
 
     void aNextSceneParameterReplacesTheDefault_data() {
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("list");
-        QTest::newRow("country") << "scene.list.countries"
-                                 << "LST_COUNTRY";
-        QTest::newRow("state") << "scene.list.states"
-                               << "LST_STATE";
+        QTest::newRow("country") << tov::scenes::listCountries << "LST_COUNTRY";
+        QTest::newRow("state") << tov::scenes::listStates << "LST_STATE";
     }
     void aNextSceneParameterReplacesTheDefault() {
         QFETCH(QString, picker);
@@ -290,20 +286,20 @@ private slots:
         testing::DisplayApp app;
         QVERIFY(app.driver.waitForScene(app.our().sceneManager->currentScene()));
         app.our().sceneManager->gotoScene(picker,
-                                          {"slideUp", 1, {{"nextScene", "scene.settings"}}});
+                                          {"slideUp", 1, {{"nextScene", tov::scenes::settings}}});
         QVERIFY(app.driver.waitForScene(picker));
         QVERIFY(testing::chooseRow(app, list, 1));
-        QVERIFY(app.driver.waitForScene("scene.settings"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::settings));
     }
 
     void theBackButtonLeadsToTheSearchTab_data() {
         QTest::addColumn<QString>("picker");
         QTest::addColumn<bool>("companyChosen");
         QTest::addColumn<bool>("shown");
-        QTest::newRow("company, first use") << "scene.list.companies" << false << false;
-        QTest::newRow("company, once chosen") << "scene.list.companies" << true << true;
-        QTest::newRow("country") << "scene.list.countries" << false << true;
-        QTest::newRow("state") << "scene.list.states" << false << true;
+        QTest::newRow("company, first use") << tov::scenes::listCompanies << false << false;
+        QTest::newRow("company, once chosen") << tov::scenes::listCompanies << true << true;
+        QTest::newRow("country") << tov::scenes::listCountries << false << true;
+        QTest::newRow("state") << tov::scenes::listStates << false << true;
     }
     void theBackButtonLeadsToTheSearchTab() {
         QFETCH(QString, picker);
@@ -318,18 +314,15 @@ private slots:
         QCOMPARE(backButtonShown(app), shown);
         if (!shown) return;
         QVERIFY(app.driver.tap(backButton));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
     }
 
     void leavingAPickerRemovesItsListAndBackButton_data() {
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("list");
-        QTest::newRow("company") << "scene.list.companies"
-                                 << "LST_COMPANY";
-        QTest::newRow("country") << "scene.list.countries"
-                                 << "LST_COUNTRY";
-        QTest::newRow("state") << "scene.list.states"
-                               << "LST_STATE";
+        QTest::newRow("company") << tov::scenes::listCompanies << "LST_COMPANY";
+        QTest::newRow("country") << tov::scenes::listCountries << "LST_COUNTRY";
+        QTest::newRow("state") << tov::scenes::listStates << "LST_STATE";
     }
     void leavingAPickerRemovesItsListAndBackButton() {
         QFETCH(QString, picker);
@@ -348,7 +341,7 @@ private slots:
     void aCountryWithoutStatesAlertsAndOkShowsTheSearchTab() {
         testing::DisplayApp app;
         app.our().tov->country("mx");
-        QVERIFY(enter(app, "scene.list.states"));
+        QVERIFY(enter(app, tov::scenes::listStates));
         const auto alerts = noDataAlerts(app);
         QCOMPARE(int(alerts.size()), 1);
         QCOMPARE(alerts[0].title, QString("Alert"));
@@ -358,7 +351,7 @@ private slots:
         QVERIFY(shownCaptions(app, "LST_STATE").isEmpty());
         QVERIFY(alerts[0].onComplete);
         alerts[0].onComplete({"clicked", 1});
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
     }
 
     // --- city picker ---
@@ -402,7 +395,7 @@ private slots:
     void theCityPickerWaitsForTheStatesCitiesThenOffersLetters() {
         testing::DisplayApp app(liveSettings());
         chooseArizona(app.our());
-        QVERIFY(enter(app, "scene.list.cities"));
+        QVERIFY(enter(app, tov::scenes::listCities));
         // Waiting: the loading bar alone.
         QCOMPARE(app.driver.caption(loadingBar), QString("Loading Cities"));
         QVERIFY(!app.our().get("LST_CITY"));
@@ -430,9 +423,9 @@ private slots:
         for (const QString& city : ps)
             QVERIFY(city.startsWith("P"));
         QVERIFY(testing::chooseRow(app, "LST_CITY", ps.indexOf("Phoenix") + 1));
-        QVERIFY(slidesInFromTheRight(app, "scene.search"));
+        QVERIFY(slidesInFromTheRight(app, tov::scenes::search));
         QCOMPARE(app.our().tov->city(), std::optional<QString>("Phoenix"));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QVERIFY(!app.our().get("WINDOW_CITYLETTERS"));
         QVERIFY(!app.our().get("LST_CITY"));
         QVERIFY(!backButtonShown(app));
@@ -441,7 +434,7 @@ private slots:
     void theListsOwnBackButtonReturnsToTheLetters() {
         testing::DisplayApp app(liveSettings());
         chooseArizona(app.our());
-        QVERIFY(enter(app, "scene.list.cities"));
+        QVERIFY(enter(app, tov::scenes::listCities));
         QVERIFY(waitForCityList(app));
         const QStringList letters = shownCaptions(app, "LST_CITY");
         QVERIFY(testing::chooseRow(app, "LST_CITY", letters.indexOf("#") + 1));
@@ -451,9 +444,9 @@ private slots:
         app.driver.tap(shown->backButtonRect().center());
         app.wait(platform::ListWidget::SlideMs);
         QCOMPARE(shownCaptions(app, "LST_CITY"), letters);
-        QCOMPARE(app.our().sceneManager->currentScene(), QString("scene.list.cities"));
+        QCOMPARE(app.our().sceneManager->currentScene(), QString(tov::scenes::listCities));
         QVERIFY(app.driver.tap(backButton));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
     }
 
     void citiesInMemoryAreShownAtTheFirstTickWithoutARequest() {
@@ -465,7 +458,7 @@ private slots:
         QVERIFY(!app.our().tov->cities().isEmpty());
         QVERIFY(directory.reset());
 
-        QVERIFY(enter(app, "scene.list.cities"));
+        QVERIFY(enter(app, tov::scenes::listCities));
         QVERIFY(waitForCityList(app));
         QVERIFY(cityRequests(directory).isEmpty());
     }
@@ -473,11 +466,11 @@ private slots:
     void leavingDuringTheWaitStopsTheWatcher() {
         testing::DisplayApp app(liveSettings());
         app.our().tov->country("ca"); // another country clears the state: nothing to request
-        QVERIFY(enter(app, "scene.list.cities"));
+        QVERIFY(enter(app, tov::scenes::listCities));
         // The bar is the picker's own, drawn at 1.5 and animated while it waits.
         const auto* bar = app.our().GUI->get<platform::ProgressBar>(loadingBar);
         QVERIFY(bar);
-        QVERIFY(app.our().sceneManager->view("scene.list.cities")->isAncestorOf(bar));
+        QVERIFY(app.our().sceneManager->view(tov::scenes::listCities)->isAncestorOf(bar));
         QCOMPARE(bar->shownSize(), bar->size() * 1.5);
         const qreal before = bar->value();
         app.wait(300);
@@ -502,17 +495,13 @@ private slots:
         QTest::addColumn<QString>("picker");
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("list");
-        QTest::newRow("companies") << "scene.list.companies"
-                                   << "picker_companies"
+        QTest::newRow("companies") << tov::scenes::listCompanies << "picker_companies"
                                    << "LST_COMPANY";
-        QTest::newRow("countries") << "scene.list.countries"
-                                   << "picker_countries"
+        QTest::newRow("countries") << tov::scenes::listCountries << "picker_countries"
                                    << "LST_COUNTRY";
-        QTest::newRow("states") << "scene.list.states"
-                                << "picker_states"
+        QTest::newRow("states") << tov::scenes::listStates << "picker_states"
                                 << "LST_STATE";
-        QTest::newRow("cities") << "scene.list.cities"
-                                << "picker_cities"
+        QTest::newRow("cities") << tov::scenes::listCities << "picker_cities"
                                 << "LST_CITY";
     }
     void screenshots() {
@@ -523,7 +512,7 @@ private slots:
         chooseArizona(app.our());
         app.our().tov->company("Acme Candles");
         QVERIFY(enter(app, picker));
-        if (picker == "scene.list.cities") QVERIFY(waitForCityList(app));
+        if (picker == tov::scenes::listCities) QVERIFY(waitForCityList(app));
         app.our().tovwidgets->deleteOfflineLabel();
         const QImage shot(app.driver.screenshot(file + "@1x.png", 1));
         const QRectF row = listOf(app, list)->rowRect(1);

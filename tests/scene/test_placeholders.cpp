@@ -6,6 +6,8 @@
 #include "app/pick_company.h"
 #include "widgets/tab_bar.h"
 
+#include "tov/scene_names.h"
+
 #include "platform/display/scene_manager.h"
 #include "platform/display/stock_widgets.h"
 
@@ -33,7 +35,7 @@ template <class T> QList<T*> childrenOf(platform::Group* view) {
 }
 
 bool goTo(testing::DisplayApp& app, const QString& scene) {
-    if (!app.driver.waitForScene("scene.search")) return false;
+    if (!app.driver.waitForScene(tov::scenes::search)) return false;
     app.our().sceneManager->gotoScene(scene);
     return app.driver.waitForScene(scene);
 }
@@ -49,11 +51,11 @@ private slots:
     // Going through every tab makes neither screen.
     void noTabReachesThem() {
         testing::DisplayApp app;
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         for (int tab = 1; tab <= app.tabbar().bar()->count(); ++tab) {
             app.driver.tap(app.tabbar().bar()->tabRect(tab).center());
             QVERIFY(app.driver.waitForScene(app.tabbar().bar()->tab(tab).id));
-            for (const QString scene : {"scene.loading", "scene.myreps"})
+            for (const QString scene : {tov::scenes::loading, tov::scenes::myreps})
                 QVERIFY(!app.our().sceneManager->view(scene));
         }
     }
@@ -64,10 +66,10 @@ private slots:
         QTest::addColumn<QColor>("background");
         QTest::addColumn<qreal>("scale");
         for (qreal scale : {1.0, 2.0}) {
-            QTest::addRow("loading@%gx", scale) << "scene.loading"
-                                                << "Loading..." << white << scale;
-            QTest::addRow("myreps@%gx", scale) << "scene.myreps"
-                                               << "myreps stuff goes here" << paleGreen << scale;
+            QTest::addRow("loading@%gx", scale)
+                << tov::scenes::loading << "Loading..." << white << scale;
+            QTest::addRow("myreps@%gx", scale)
+                << tov::scenes::myreps << "myreps stuff goes here" << paleGreen << scale;
         }
     }
     void showsItsTextOnItsBackground() {
@@ -97,18 +99,18 @@ private slots:
 
     void loadingSpinsFromEntryToExit() {
         testing::DisplayApp app;
-        QVERIFY(goTo(app, "scene.loading"));
+        QVERIFY(goTo(app, tov::scenes::loading));
         const auto spinners = onDisplay<platform::Spinner>(app);
         QCOMPARE(spinners.size(), 1);
         platform::Spinner* spinner = spinners.first();
-        QCOMPARE(spinner->parentItem(), app.our().sceneManager->view("scene.loading"));
+        QCOMPARE(spinner->parentItem(), app.our().sceneManager->view(tov::scenes::loading));
         QCOMPARE(spinner->sceneBoundingRect(), QRectF(160, 240, 320.0 / 3, 160));
         QVERIFY(spinner->isSpinning());
 
-        app.our().sceneManager->gotoScene("scene.myreps");
-        QVERIFY(app.driver.waitForScene("scene.myreps"));
+        app.our().sceneManager->gotoScene(tov::scenes::myreps);
+        QVERIFY(app.driver.waitForScene(tov::scenes::myreps));
         QVERIFY(onDisplay<platform::Spinner>(app).isEmpty());
-        QVERIFY(!app.our().sceneManager->view("scene.loading"));
+        QVERIFY(!app.our().sceneManager->view(tov::scenes::loading));
     }
 
     // The alert comes only without company names; its OK leads to the Search tab. The wheel is
@@ -121,9 +123,9 @@ private slots:
     void createMakesTheWheel() {
         QFETCH(bool, builtInNames);
         testing::DisplayApp app;
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         app.driver.tap(app.tabbar().bar()->tabRect(4).center());
-        QVERIFY(app.driver.waitForScene("scene.settings"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::settings));
         PickCompany pick = builtInNames ? PickCompany(app.our())
                                         : PickCompany(app.our(), [] { return QStringList(); });
         const size_t alertsBefore = app.native.alerts.size(); // start-up's offline alert
@@ -148,7 +150,7 @@ private slots:
         QCOMPARE(alert.text, QString("Company data not found."));
         QCOMPARE(alert.buttons, QStringList{"OK"});
         app.native.answer(int(alertsBefore), 1);
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QCOMPARE(app.tabbar().bar()->selectedIndex(), 1);
     }
 
@@ -164,7 +166,7 @@ private slots:
 
     void screenshotOfTheWheel() {
         testing::DisplayApp app(testing::testSettings(), {}, 2);
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         PickCompany pick(app.our());
         pick.Create();
         // The wheel's labels are drawn dark on it.

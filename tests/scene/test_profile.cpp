@@ -6,6 +6,7 @@
 #include "support/scales.h"
 #include "tov/console_capture.h"
 #include "tov/reps.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/widgets.h"
 
@@ -74,7 +75,7 @@ class TestProfile : public QObject {
     bool choose(testing::DisplayApp& app, const std::function<bool(const QJsonObject&)>& pass) {
         const int row = testing::repRow(app, pass);
         return row && testing::chooseRow(app, testing::resultsList, row) &&
-               app.driver.waitForScene("scene.user_profile");
+               app.driver.waitForScene(tov::scenes::userProfile);
     }
 
     // Ends the last download with the picture the site serves for it.
@@ -139,7 +140,7 @@ private slots:
         QCOMPARE(rep["picurl"].toString(), app->native.downloads[0].url);
 
         deliverFromSite(*app);
-        QCOMPARE(our.backScene, std::optional<QString>("scene.search_results"));
+        QCOMPARE(our.backScene, std::optional<QString>(tov::scenes::searchResults));
         QCOMPARE(app->driver.caption(topTitle), our.reps.current.name);
         QCOMPARE(app->driver.rect(image), QRectF(63, 40, 194, 194));
         QVERIFY(our.GUI->get<platform::FramedImage>(image)); // only a picture makes one
@@ -175,7 +176,7 @@ private slots:
         QVERIFY(onlyTheBackButton(*app));
         QVERIFY(!app->our().backScene);
         QVERIFY(app->driver.tap(backButton));
-        QVERIFY(app->driver.waitForScene("scene.search"));
+        QVERIFY(app->driver.waitForScene(tov::scenes::search));
         QCOMPARE(app->tabbar().bar()->selectedIndex(), 1);
     }
 
@@ -202,7 +203,7 @@ private slots:
         tov::AppContext& our = app->our();
         const QString first = our.reps.current.name;
         QVERIFY(app->driver.tap(backButton));
-        QVERIFY(app->driver.waitForScene("scene.search"));
+        QVERIFY(app->driver.waitForScene(tov::scenes::search));
         app->native.completeDownload(0, true, tallPicture());
         QVERIFY(!our.get(window) && !our.get(image));
         QCOMPARE(app->driver.caption(topTitle), QString("Tovrana App")); // the search screen's
@@ -293,7 +294,7 @@ private slots:
                  1);
         QVERIFY(app->driver.answerDialog(failure, 1));
         QVERIFY(!app->our().get(failure));
-        QCOMPARE(app->our().sceneManager->currentScene(), QString("scene.user_profile"));
+        QCOMPARE(app->our().sceneManager->currentScene(), QString(tov::scenes::userProfile));
         QVERIFY(app->our().get(window) && app->our().get(image));
     }
 
@@ -327,7 +328,7 @@ private slots:
         QVERIFY(app->native.downloads.empty());
         QVERIFY(app->our().get(window));
         QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
-        QCOMPARE(app->our().backScene, std::optional<QString>("scene.search_results"));
+        QCOMPARE(app->our().backScene, std::optional<QString>(tov::scenes::searchResults));
     }
 
     void aLongNameIsCutInTheTitle() {
@@ -423,16 +424,16 @@ private slots:
         };
         QVERIFY(back());
         // The results come with the selectors' transition, from the right.
-        const platform::Group* view = app->our().sceneManager->view("scene.search_results");
+        const platform::Group* view = app->our().sceneManager->view(tov::scenes::searchResults);
         QVERIFY(view && view->x() > 0);
-        QVERIFY(app->driver.waitForScene("scene.search_results"));
+        QVERIFY(app->driver.waitForScene(tov::scenes::searchResults));
         QVERIFY(!app->our().get(window) && !app->our().get(image));
         app->wait(100);
         QVERIFY(testing::resultsOf(*app));
-        QCOMPARE(app->our().backScene, std::optional<QString>("scene.search"));
+        QCOMPARE(app->our().backScene, std::optional<QString>(tov::scenes::search));
         QCOMPARE(app->tabbar().bar()->selectedIndex(), 1);
         QVERIFY(back());
-        QVERIFY(app->driver.waitForScene("scene.search"));
+        QVERIFY(app->driver.waitForScene(tov::scenes::search));
         QVERIFY(!app->our().backScene);
         QCOMPARE(app->native.exitRequests, 0);
     }

@@ -5,6 +5,7 @@
 #include "support/requirement.h"
 #include "support/scales.h"
 #include "tov/console_capture.h"
+#include "tov/scene_names.h"
 
 #include "app/promote.h"
 
@@ -303,7 +304,7 @@ private slots:
     void screenshots() {
         QFETCH(qreal, scale);
         PromoteApp p(scale);
-        QVERIFY(p.app.driver.waitForScene("scene.search"));
+        QVERIFY(p.app.driver.waitForScene(tov::scenes::search));
         p.promote.displayNews(p.newsAt("news.txt", "https://news.invalid/a||Meet the new reps"));
         QTRY_COMPARE(p.banners().size(), 1);
         p.app.wait(1500);

@@ -10,6 +10,7 @@
 #include "platform/display/progress.h"
 
 #include "tov/reps.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/widgets.h"
 
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(!our.get("LOADING_BAR"));
         QVERIFY(shown(app, backButton));
         QVERIFY(our.get(backButton)->zValue() >= list->zValue());
-        QCOMPARE(our.backScene, std::optional<QString>("scene.search"));
+        QCOMPARE(our.backScene, std::optional<QString>(tov::scenes::search));
         app.wait(200);
         QVERIFY(!our.changingValuesTimer.contains("replist"));
     }
@@ -224,7 +225,7 @@ private slots:
         const QStringList before = rowKeys(testing::resultRows(app));
         QVERIFY(testing::chooseRow(app, testing::resultsList, 1));
         app.wait(500);
-        QCOMPARE(app.our().sceneManager->currentScene(), QString("scene.search_results"));
+        QCOMPARE(app.our().sceneManager->currentScene(), QString(tov::scenes::searchResults));
         QCOMPARE(testing::resultsOf(app)->selectedIndex(), 0);
         QVERIFY(app.our().reps.current.isEmpty());
         QCOMPARE(rowKeys(testing::resultRows(app)), before);
@@ -239,7 +240,7 @@ private slots:
         QVERIFY(testing::chooseRow(app, testing::resultsList, 2));
         QCOMPARE(app.our().reps.current.name, row.caption);
         QCOMPARE(app.our().reps.current.info["uid"], testing::repOf(row)["uid"]);
-        QVERIFY(app.driver.waitForScene("scene.user_profile"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::userProfile));
         QVERIFY(!app.our().get(testing::resultsList));
     }
 
@@ -255,7 +256,7 @@ private slots:
 
         // Back leads to the Search tab; the next entry builds from the kept list at once.
         QVERIFY(app.driver.tap(backButton));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QCOMPARE(app.tabbar().bar()->selectedIndex(), 1);
         QVERIFY(testing::enterResults(app));
         app.wait(100);
@@ -268,13 +269,13 @@ private slots:
 
         // The order comes from the app's shared generator: the same seed, the same order.
         QVERIFY(app.driver.tap(backButton));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         our.random.seed(7);
         QVERIFY(testing::enterResults(app));
         app.wait(100);
         const QStringList seeded = rowKeys(testing::resultRows(app));
         QVERIFY(app.driver.tap(backButton));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         our.random.seed(7);
         QVERIFY(testing::enterResults(app));
         app.wait(100);
@@ -321,7 +322,7 @@ private slots:
                              "/content/tovrana-locator?ref=TovranaApp&contentonly=1&app=tov"});
         QVERIFY(!our.get("TEMP_CONFIRM"));
         QVERIFY(!our.get(needHelp));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QCOMPARE(app.tabbar().bar()->selectedIndex(), 1);
         QVERIFY(!our.backScene);
     }
@@ -354,8 +355,8 @@ private slots:
     void theWaitHasNoEndAndLeavingStopsIt_data() {
         QTest::addColumn<bool>("byBack");
         QTest::addColumn<QString>("scene");
-        QTest::newRow("back button") << true << "scene.search";
-        QTest::newRow("a tab") << false << "scene.settings";
+        QTest::newRow("back button") << true << tov::scenes::search;
+        QTest::newRow("a tab") << false << tov::scenes::settings;
     }
     void theWaitHasNoEndAndLeavingStopsIt() {
         QFETCH(bool, byBack);
@@ -375,10 +376,10 @@ private slots:
         QVERIFY(bar);
         QCOMPARE(bar->shownCaption(), QString("Searching..."));
         QCOMPARE(bar->shownSize(), bar->size() * 1.5);
-        QVERIFY(our.sceneManager->view("scene.search_results")->isAncestorOf(bar));
+        QVERIFY(our.sceneManager->view(tov::scenes::searchResults)->isAncestorOf(bar));
         QVERIFY(shown(app, backButton));
         QCOMPARE(app.driver.caption(topTitle), QString("Tovrana App"));
-        QCOMPARE(our.backScene, std::optional<QString>("scene.search"));
+        QCOMPARE(our.backScene, std::optional<QString>(tov::scenes::search));
         // The back button's green arrow is drawn above the screen's backdrop.
         our.tovwidgets->deleteOfflineLabel();
         const QImage waiting(app.driver.screenshot("results_waiting@1x.png", 1));

@@ -7,6 +7,7 @@
 
 #include "tov/app_context.h"
 #include "tov/constants.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/widgets.h"
 
@@ -105,7 +106,7 @@ private slots:
     void aFirstStartFindsTheLocationWelcomesAndSearchesInAdvance() {
         testing::DisplayApp app(liveSettings(phoenix), {}, 1, newUser);
         tov::AppContext& our = app.our();
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
 
         QCOMPARE(app.driver.caption("TEXT_TOP_TITLE"), QString("Tovrana App"));
         QVERIFY(!our.get("BUT_BACK"));
@@ -133,10 +134,10 @@ private slots:
         // The directory's companies, so that the picker lists the one with awkward characters.
         QVERIFY(runUntil(app, [&] { return our.tov->companyNames()->contains(company); }));
         QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
-        QVERIFY(app.driver.waitForScene("scene.list.companies"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::listCompanies));
         const int row = our.tov->companyNames()->indexOf(company) + 1;
         QVERIFY(testing::chooseRow(app, "LST_COMPANY", row));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QCOMPARE(app.driver.caption("ASEARCH2"), company);
         QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
         QVERIFY(!our.get("WIN_PLEASECHOOSECOMPANY"));
@@ -154,7 +155,7 @@ private slots:
         }));
 
         QVERIFY(app.driver.tap("SEARCH_BUTTON"));
-        QVERIFY(app.driver.waitForScene("scene.search_results"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::searchResults));
         QTRY_COMPARE(searches(directory).size(), 2);
 
         // The results: one section per listing role, in the roles' order, each header first.
@@ -177,7 +178,7 @@ private slots:
         // A rep: the profile, once its picture has come, with the picture above the window.
         const QJsonObject rep = rows[chosen - 1].payload.toJsonObject();
         QVERIFY(testing::chooseRow(app, "SEARCH_RESULTS", chosen));
-        QVERIFY(app.driver.waitForScene("scene.user_profile"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::userProfile));
         QCOMPARE(int(app.native.downloads.size()), 1);
         const QString picture = directory.siteRoot() + '/' + rep["picture"].toString();
         QCOMPARE(app.native.downloads[0].url, picture);
@@ -212,10 +213,10 @@ private slots:
 
         // Back to the results, built again, and back again to the Search tab.
         QVERIFY(app.driver.tap("BUT_BACK"));
-        QVERIFY(app.driver.waitForScene("scene.search_results"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::searchResults));
         QVERIFY(runUntil(app, [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
         QVERIFY(app.driver.tap("BUT_BACK"));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QCOMPARE(app.driver.caption("ASEARCH2"), company);
     }
 
@@ -223,9 +224,9 @@ private slots:
         testing::DisplayApp app(liveSettings(), {}, 1, newUser);
         tov::AppContext& our = app.our();
         QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
-        QVERIFY(app.driver.waitForScene("scene.list.companies"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::listCompanies));
         QVERIFY(testing::chooseRow(app, "LST_COMPANY", 1));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         // Entered again: the wait left on the first entry goes on.
         const qint64 entered = app.clock.nowMs();
 
@@ -252,7 +253,7 @@ private slots:
         QCOMPARE(app.driver.caption("BUT_COUNTRY"), QString("United States"));
 
         QVERIFY(app.driver.answerDialog("WIN_NOAUTOLOC", 1));
-        QVERIFY(app.driver.waitForScene("scene.list.countries"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::listCountries));
 
         // From now on an incomplete location offers the country picker instead of waiting.
         QVERIFY(testing::openTab(app, 1));
@@ -260,7 +261,7 @@ private slots:
         QCOMPARE(windowOrder(app), (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3",
                                                 "BUTT_CHOOSE_LOC", "SEARCH_BUTTON"}));
         QVERIFY(app.driver.tap("BUTT_CHOOSE_LOC"));
-        QVERIFY(app.driver.waitForScene("scene.list.countries"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::listCountries));
     }
 
     // "Clear Current Location" in the settings: the next entry waits again, automatic location
@@ -294,16 +295,16 @@ private slots:
         QTest::newRow("the first wait runs")
             << "waiting"
             << "Please wait for your location to finish loading before searching."
-            << "scene.search";
-        QTest::newRow("a location was found and cleared") << "cleared"
-                                                          << "Please choose a location."
-                                                          << "scene.list.countries";
-        QTest::newRow("automatic location failed") << "failed"
-                                                   << "Please choose a location."
-                                                   << "scene.list.countries";
-        QTest::newRow("no company") << "company"
-                                    << "Please choose a company to search for reps from."
-                                    << "scene.list.companies";
+            << tov::scenes::search;
+        QTest::newRow("a location was found and cleared")
+            << "cleared"
+            << "Please choose a location." << tov::scenes::listCountries;
+        QTest::newRow("automatic location failed")
+            << "failed"
+            << "Please choose a location." << tov::scenes::listCountries;
+        QTest::newRow("no company")
+            << "company"
+            << "Please choose a company to search for reps from." << tov::scenes::listCompanies;
     }
     void theNotReadyDialogSaysWhatIsMissing() {
         QFETCH(QString, missing);
@@ -342,9 +343,9 @@ private slots:
     void theCityButtonAsksWhereTheNewCityComesFrom_data() {
         QTest::addColumn<int>("button");
         QTest::addColumn<QString>("leadsTo");
-        QTest::newRow("from the state") << 1 << "scene.list.cities";
-        QTest::newRow("from another state") << 2 << "scene.list.states";
-        QTest::newRow("nevermind") << 3 << "scene.search";
+        QTest::newRow("from the state") << 1 << tov::scenes::listCities;
+        QTest::newRow("from another state") << 2 << tov::scenes::listStates;
+        QTest::newRow("nevermind") << 3 << tov::scenes::search;
     }
     void theCityButtonAsksWhereTheNewCityComesFrom() {
         QFETCH(int, button);
@@ -369,12 +370,9 @@ private slots:
     void theLocationButtonsOpenTheirPickers_data() {
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("leadsTo");
-        QTest::newRow("company") << "ASEARCH2"
-                                 << "scene.list.companies";
-        QTest::newRow("state") << "BUT_STATE"
-                               << "scene.list.states";
-        QTest::newRow("country") << "BUT_COUNTRY"
-                                 << "scene.list.countries";
+        QTest::newRow("company") << "ASEARCH2" << tov::scenes::listCompanies;
+        QTest::newRow("state") << "BUT_STATE" << tov::scenes::listStates;
+        QTest::newRow("country") << "BUT_COUNTRY" << tov::scenes::listCountries;
     }
     void theLocationButtonsOpenTheirPickers() {
         QFETCH(QString, button);

@@ -5,6 +5,8 @@
 #include "app/sprites@2x.h"
 #include "app/sprites_logic.h"
 
+#include "tov/scene_names.h"
+
 #include "platform/display/sprite.h"
 
 #include <QtTest>
@@ -92,7 +94,7 @@ private slots:
     void eachFrameShowsItsOwnPicture() {
         QFETCH(qreal, scale);
         testing::DisplayApp app(testing::testSettings(), {}, scale);
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         const QImage before = app.display.render(scale);
         sprites_logic::addSprite(app.display);
         QList<QImage> shots;

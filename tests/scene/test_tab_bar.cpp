@@ -1,8 +1,10 @@
-// The tab bar and back navigation on a started app, with test screens standing in for the
-// screens that are not built yet.
+// The tab bar and back navigation on a started app. Most cases put stand-ins (`Screens`) in
+// place of the screens, which log their entries and exits and set `our.backScene` as the
+// results and the profile do, so that the navigation is seen apart from what screens build.
 #include "support/display_app.h"
 #include "support/pixels.h"
 #include "tov/console_capture.h"
+#include "tov/scene_names.h"
 
 #include "tov/errors.h"
 #include "widgets/tab_bar.h"
@@ -30,23 +32,25 @@ const QColor gray(142, 142, 147);
 struct Screens {
     explicit Screens(testing::DisplayApp& app) {
         tov::AppContext& our = app.our();
-        for (const QString name :
-             {"scene.search", "scene.getlisted", "scene.social", "scene.settings",
-              "scene.search_results", "scene.user_profile", "scene.list.companies"})
+        for (const QString name : {tov::scenes::search, tov::scenes::getlisted, tov::scenes::social,
+                                   tov::scenes::settings, tov::scenes::searchResults,
+                                   tov::scenes::userProfile, tov::scenes::listCompanies})
             our.sceneManager->registerScene(
-                name, {.enter =
-                           [this, &our, name](const platform::SceneEvent&) {
-                               log << "enter " + name;
-                               if (name == "scene.search_results") our.backScene = "scene.search";
-                               if (name == "scene.user_profile" && profileBuilt)
-                                   our.backScene = "scene.search_results";
-                           },
-                       .exit =
-                           [this, &our, name](const platform::SceneEvent&) {
-                               log << "exit " + name;
-                               if (name == "scene.search_results" || name == "scene.user_profile")
-                                   our.backScene.reset();
-                           }});
+                name,
+                {.enter =
+                     [this, &our, name](const platform::SceneEvent&) {
+                         log << "enter " + name;
+                         if (name == tov::scenes::searchResults)
+                             our.backScene = tov::scenes::search;
+                         if (name == tov::scenes::userProfile && profileBuilt)
+                             our.backScene = tov::scenes::searchResults;
+                     },
+                 .exit =
+                     [this, &our, name](const platform::SceneEvent&) {
+                         log << "exit " + name;
+                         if (name == tov::scenes::searchResults || name == tov::scenes::userProfile)
+                             our.backScene.reset();
+                     }});
     }
     QStringList log;
     bool profileBuilt = true;
@@ -74,7 +78,7 @@ int marked(testing::DisplayApp& app) {
 // gotoTabOrScene (as the pickers and the results are reached).
 bool walk(testing::DisplayApp& app, const QStringList& steps) {
     // Start-up's own change to the search screen ends first.
-    if (!app.driver.waitForScene("scene.search")) return false;
+    if (!app.driver.waitForScene(tov::scenes::search)) return false;
     for (const QString& step : steps) {
         QString target = step;
         if (step.startsWith("tab ")) {
@@ -126,10 +130,11 @@ private slots:
         QCOMPARE(bar->parentItem(), app.our().main.group);
         QCOMPARE(bar->sceneBoundingRect(), QRectF(0, 428, 320, 52));
         QCOMPARE(marked(app), 1);
-        QCOMPARE(current(app), QString("scene.search"));
+        QCOMPARE(current(app), QString(tov::scenes::search));
         QVERIFY(!app.our().backScene);
         const QStringList labels{"Search", "Free Listing", "Social", "Settings"};
-        const QStringList ids{"scene.search", "scene.getlisted", "scene.social", "scene.settings"};
+        const QStringList ids{tov::scenes::search, tov::scenes::getlisted, tov::scenes::social,
+                              tov::scenes::settings};
         const QStringList icons{"PL_Search", "PL_Add", "PL_Facebook", "PL_HorizSlider"};
         QCOMPARE(bar->count(), 4);
         for (int i = 1; i <= 4; ++i) {
@@ -147,26 +152,26 @@ private slots:
     void aNewBarMarksNoTabUntilGotoDefault() {
         testing::DisplayApp app;
         Screens screens(app);
-        app.tabbar().gotoTabOrScene({"scene.settings"});
-        QVERIFY(app.driver.waitForScene("scene.settings"));
+        app.tabbar().gotoTabOrScene({tov::scenes::settings});
+        QVERIFY(app.driver.waitForScene(tov::scenes::settings));
         widgets::TabBar fresh(app.our());
         QVERIFY(!fresh.bar());
         fresh.gotoDefault(); // nothing to select yet
-        QCOMPARE(current(app), QString("scene.settings"));
+        QCOMPARE(current(app), QString(tov::scenes::settings));
         fresh.createTabBar();
         QCOMPARE(fresh.bar()->selectedIndex(), 0);
         fresh.gotoDefault();
         QCOMPARE(fresh.bar()->selectedIndex(), 1);
         QCOMPARE(changeEffect(app), QString("slideUp"));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
     }
 
     void tappingATabGoesToItsSceneSlidingUp_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("scene");
-        QTest::newRow("Free Listing") << 2 << "scene.getlisted";
-        QTest::newRow("Social") << 3 << "scene.social";
-        QTest::newRow("Settings") << 4 << "scene.settings";
+        QTest::newRow("Free Listing") << 2 << tov::scenes::getlisted;
+        QTest::newRow("Social") << 3 << tov::scenes::social;
+        QTest::newRow("Settings") << 4 << tov::scenes::settings;
     }
     void tappingATabGoesToItsSceneSlidingUp() {
         QFETCH(int, tab);
@@ -178,13 +183,14 @@ private slots:
         QCOMPARE(current(app), scene);
         QCOMPARE(changeEffect(app), QString("slideUp"));
         QVERIFY(app.driver.waitForScene(scene));
-        QCOMPARE(screens.log, (QStringList{"exit scene.search", "enter " + scene}));
+        QCOMPARE(screens.log,
+                 (QStringList{"exit " + QString(tov::scenes::search), "enter " + scene}));
     }
 
     // A programming error in a touch handler is reported; the app still answers touches.
     void aFailingButtonLeavesTheAppAnswering() {
         testing::DisplayApp app;
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         app.our().GUI->newButton({.name = "BUT_BROKEN",
                                   .parent = app.our().main.group,
                                   .y = 200,
@@ -196,7 +202,7 @@ private slots:
         QVERIFY(app.driver.tap("BUT_BROKEN"));
         QCOMPARE(console.lines.filter("failed: Need a rep").size(), 1);
         app.driver.tap(app.tabbar().bar()->tabRect(4).center());
-        QVERIFY(app.driver.waitForScene("scene.settings"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::settings));
     }
 
     // Where back leads from each screen, reached as a user reaches it.
@@ -207,24 +213,23 @@ private slots:
         QTest::addColumn<QString>("effect");
         QTest::addColumn<int>("tab");           // marked after going back
         QTest::addColumn<QString>("backScene"); // after going back; "-" for unset
-        QTest::newRow("results") << QStringList{"scene.search_results"} << true << "scene.search"
-                                 << "slideUp" << 1 << "-";
-        QTest::newRow("built profile") << QStringList{"scene.search_results", "scene.user_profile"}
-                                       << true << "scene.search_results"
-                                       << "slideLeft" << 1 << "scene.search";
+        QTest::newRow("results") << QStringList{tov::scenes::searchResults} << true
+                                 << tov::scenes::search << "slideUp" << 1 << "-";
+        QTest::newRow("built profile")
+            << QStringList{tov::scenes::searchResults, tov::scenes::userProfile} << true
+            << tov::scenes::searchResults << "slideLeft" << 1 << tov::scenes::search;
         QTest::newRow("profile before its picture")
-            << QStringList{"scene.search_results", "scene.user_profile"} << false << "scene.search"
-            << "slideUp" << 1 << "-";
-        QTest::newRow("picker") << QStringList{"scene.list.companies"} << true << "scene.search"
-                                << "slideUp" << 1 << "-";
-        QTest::newRow("settings tab") << QStringList{"tab 4"} << true << "scene.search"
-                                      << "slideUp" << 1 << "-";
+            << QStringList{tov::scenes::searchResults, tov::scenes::userProfile} << false
+            << tov::scenes::search << "slideUp" << 1 << "-";
+        QTest::newRow("picker") << QStringList{tov::scenes::listCompanies} << true
+                                << tov::scenes::search << "slideUp" << 1 << "-";
+        QTest::newRow("settings tab")
+            << QStringList{"tab 4"} << true << tov::scenes::search << "slideUp" << 1 << "-";
         QTest::newRow("profile from another tab")
-            << QStringList{"tab 3", "scene.search_results", "scene.user_profile"} << true
-            << "scene.search_results"
-            << "slideLeft" << 3 << "scene.search";
-        QTest::newRow("search screen") << QStringList{} << true << "scene.search"
-                                       << "none" << 1 << "-";
+            << QStringList{"tab 3", tov::scenes::searchResults, tov::scenes::userProfile} << true
+            << tov::scenes::searchResults << "slideLeft" << 3 << tov::scenes::search;
+        QTest::newRow("search screen")
+            << QStringList{} << true << tov::scenes::search << "none" << 1 << "-";
     }
     void backLeadsByScreen() {
         QFETCH(QStringList, steps);
@@ -255,12 +260,12 @@ private slots:
     void aSecondBackFromTheProfileReachesTheSearchScreen() {
         testing::DisplayApp app;
         Screens screens(app);
-        QVERIFY(walk(app, {"scene.search_results", "scene.user_profile"}));
+        QVERIFY(walk(app, {tov::scenes::searchResults, tov::scenes::userProfile}));
         app.tabbar().goBack();
-        QVERIFY(app.driver.waitForScene("scene.search_results"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::searchResults));
         app.tabbar().goBack();
         QCOMPARE(changeEffect(app), QString("slideUp"));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QVERIFY(!app.our().backScene);
     }
 
@@ -269,14 +274,14 @@ private slots:
     void backFromAPickerSelectsTheMarkedFirstTab() {
         testing::DisplayApp app;
         Screens screens(app);
-        QVERIFY(walk(app, {"scene.list.companies"}));
+        QVERIFY(walk(app, {tov::scenes::listCompanies}));
         QCOMPARE(marked(app), 1);
         app.tabbar().goBack();
-        QCOMPARE(current(app), QString("scene.search"));
+        QCOMPARE(current(app), QString(tov::scenes::search));
         QCOMPARE(changeEffect(app), QString("slideUp"));
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QCOMPARE(marked(app), 1);
-        QCOMPARE(screens.log.filter("enter scene.search").size(), 1);
+        QCOMPARE(screens.log.count("enter " + QString(tov::scenes::search)), 1);
     }
 
     void gotoTabOrScene_data() {
@@ -285,18 +290,14 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("effect");
         QTest::addColumn<int>("tab");
-        QTest::newRow("a scene without a tab") << QStringList{} << "scene.search_results"
-                                               << "scene.search_results"
-                                               << "slideLeft" << 1;
-        QTest::newRow("a tab's scene") << QStringList{} << "scene.settings"
-                                       << "scene.settings"
-                                       << "slideUp" << 4;
-        QTest::newRow("the tab scene shown") << QStringList{"tab 3"} << "scene.social"
-                                             << "scene.social"
-                                             << "none" << 3;
-        QTest::newRow("no scene: the previous one") << QStringList{"tab 4"} << "-"
-                                                    << "scene.search"
-                                                    << "slideLeft" << 4;
+        QTest::newRow("a scene without a tab") << QStringList{} << tov::scenes::searchResults
+                                               << tov::scenes::searchResults << "slideLeft" << 1;
+        QTest::newRow("a tab's scene")
+            << QStringList{} << tov::scenes::settings << tov::scenes::settings << "slideUp" << 4;
+        QTest::newRow("the tab scene shown")
+            << QStringList{"tab 3"} << tov::scenes::social << tov::scenes::social << "none" << 3;
+        QTest::newRow("no scene: the previous one")
+            << QStringList{"tab 4"} << "-" << tov::scenes::search << "slideLeft" << 4;
     }
     void gotoTabOrScene() {
         QFETCH(QStringList, steps);
@@ -322,12 +323,12 @@ private slots:
     void findTabIdFromSceneName_data() {
         QTest::addColumn<QString>("scene");
         QTest::addColumn<int>("tab"); // 0: none
-        QTest::newRow("search") << "scene.search" << 1;
-        QTest::newRow("free listing") << "scene.getlisted" << 2;
-        QTest::newRow("social") << "scene.social" << 3;
-        QTest::newRow("settings") << "scene.settings" << 4;
-        QTest::newRow("a picker") << "scene.list.companies" << 0;
-        QTest::newRow("the results") << "scene.search_results" << 0;
+        QTest::newRow("search") << tov::scenes::search << 1;
+        QTest::newRow("free listing") << tov::scenes::getlisted << 2;
+        QTest::newRow("social") << tov::scenes::social << 3;
+        QTest::newRow("settings") << tov::scenes::settings << 4;
+        QTest::newRow("a picker") << tov::scenes::listCompanies << 0;
+        QTest::newRow("the results") << tov::scenes::searchResults << 0;
         QTest::newRow("empty") << "" << 0;
     }
     void findTabIdFromSceneName() {

@@ -4,6 +4,7 @@
 #include "support/display_app.h"
 
 #include "tov/errors.h"
+#include "tov/scene_names.h"
 #include "tov/utils/actions.h"
 #include "tov/utils/utils.h"
 #include "tov/widgets.h"
@@ -383,23 +384,24 @@ private slots:
         QTest::addColumn<QString>("then");
         QTest::addColumn<int>("exits");
         QTest::newRow("search screen quits")
-            << "scene.search" << QVariant() << false << "scene.search" << 1;
+            << tov::scenes::search << QVariant() << false << tov::scenes::search << 1;
         QTest::newRow("search screen with an overlay quits")
-            << "scene.search" << QVariant() << true << "scene.search" << 1;
+            << tov::scenes::search << QVariant() << true << tov::scenes::search << 1;
         QTest::newRow("an overlay elsewhere: nothing")
-            << "scene.search_results" << QVariant("scene.search") << true << "scene.search_results"
-            << 0;
+            << tov::scenes::searchResults << QVariant(tov::scenes::search) << true
+            << tov::scenes::searchResults << 0;
         QTest::newRow("results go to the search tab")
-            << "scene.search_results" << QVariant("scene.search") << false << "scene.search" << 0;
+            << tov::scenes::searchResults << QVariant(tov::scenes::search) << false
+            << tov::scenes::search << 0;
         QTest::newRow("a built profile goes to the results")
-            << "scene.user_profile" << QVariant("scene.search_results") << false
-            << "scene.search_results" << 0;
+            << tov::scenes::userProfile << QVariant(tov::scenes::searchResults) << false
+            << tov::scenes::searchResults << 0;
         QTest::newRow("unset goes to the search tab")
-            << "scene.user_profile" << QVariant() << false << "scene.search" << 0;
+            << tov::scenes::userProfile << QVariant() << false << tov::scenes::search << 0;
         QTest::newRow("empty counts as unset")
-            << "scene.list.companies" << QVariant("") << false << "scene.search" << 0;
+            << tov::scenes::listCompanies << QVariant("") << false << tov::scenes::search << 0;
         QTest::newRow("a tab screen goes to the search tab")
-            << "scene.settings" << QVariant() << false << "scene.search" << 0;
+            << tov::scenes::settings << QVariant() << false << tov::scenes::search << 0;
     }
     void backKeyOnRelease() {
         QFETCH(QString, scene);
@@ -408,7 +410,7 @@ private slots:
         QFETCH(QString, then);
         QFETCH(int, exits);
         testing::DisplayApp app;
-        if (scene != "scene.search") {
+        if (scene != tov::scenes::search) {
             app.tabbar().gotoTabOrScene({scene});
             QVERIFY(app.driver.waitForScene(scene));
         }
@@ -442,14 +444,14 @@ private slots:
         QFETCH(QString, phase);
         QFETCH(bool, handled);
         testing::DisplayApp app;
-        app.tabbar().gotoTabOrScene({"scene.settings"});
-        QVERIFY(app.driver.waitForScene("scene.settings"));
+        app.tabbar().gotoTabOrScene({tov::scenes::settings});
+        QVERIFY(app.driver.waitForScene(tov::scenes::settings));
         ConsoleCapture console;
         QCOMPARE(app.native.sendKey(key, phase), handled);
         QCOMPARE(console.lines.filter(phase + '\t' + key).size(), 1);
         if (!handled) {
             app.wait(10);
-            QCOMPARE(app.our().sceneManager->currentScene(), "scene.settings");
+            QCOMPARE(app.our().sceneManager->currentScene(), tov::scenes::settings);
         }
     }
 
@@ -459,8 +461,8 @@ private slots:
                                               {.enter = [](const platform::SceneEvent&) {
                                                   throw tov::ProgrammingError("Need a rep");
                                               }});
-        app.tabbar().gotoTabOrScene({"scene.settings"});
-        QVERIFY(app.driver.waitForScene("scene.settings"));
+        app.tabbar().gotoTabOrScene({tov::scenes::settings});
+        QVERIFY(app.driver.waitForScene(tov::scenes::settings));
         app.our().backScene = "scene.broken";
         ConsoleCapture console;
         QVERIFY(app.native.sendKey("back", "up"));
@@ -532,15 +534,15 @@ private slots:
     void theCloseButtonRemovesTheView_data() {
         QTest::addColumn<bool>("ownOnClose");
         QTest::addColumn<QString>("then");
-        QTest::newRow("default: the search tab") << false << "scene.search";
-        QTest::newRow("its own onClose") << true << "scene.settings";
+        QTest::newRow("default: the search tab") << false << tov::scenes::search;
+        QTest::newRow("its own onClose") << true << tov::scenes::settings;
     }
     void theCloseButtonRemovesTheView() {
         QFETCH(bool, ownOnClose);
         QFETCH(QString, then);
         testing::DisplayApp app;
-        app.tabbar().gotoTabOrScene({"scene.settings"});
-        QVERIFY(app.driver.waitForScene("scene.settings"));
+        app.tabbar().gotoTabOrScene({tov::scenes::settings});
+        QVERIFY(app.driver.waitForScene(tov::scenes::settings));
         int closed = 0;
         tov::WebViewArgs args{.url = "http://tovrana.invalid/freelisting"};
         if (ownOnClose) args.onClose = [&] { ++closed; };

@@ -7,6 +7,7 @@
 
 #include "tov/constants.h"
 #include "tov/errors.h"
+#include "tov/scene_names.h"
 #include "tov/utils/urldata/urldata.h"
 #include "tov/widgets.h"
 #include "widgets/tab_bar.h"
@@ -87,7 +88,7 @@ private slots:
         QVERIFY(our.reps.current.isEmpty());
         QVERIFY(!our.backScene);
         QVERIFY(our.currentWidgets.isEmpty());
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
     }
 
     // The marker and the title in the main group stay over the next screen; a back button
@@ -96,18 +97,18 @@ private slots:
         testing::DisplayApp app;
         auto& our = app.our();
         our.sceneManager->registerScene(
-            "scene.getlisted", {.enter = [&](const platform::SceneEvent& e) {
+            tov::scenes::getlisted, {.enter = [&](const platform::SceneEvent& e) {
                 our.tovwidgets->showBackButton({e.view});
                 our.tovwidgets->newLoadingBar({.group = e.view, .animate = true});
                 our.tovwidgets->addTopTitle();
             }});
-        QVERIFY(app.driver.waitForScene("scene.search"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::search));
         app.driver.tap(app.tabbar().bar()->tabRect(2).center());
-        QVERIFY(app.driver.waitForScene("scene.getlisted"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::getlisted));
         QVERIFY(our.get("BUT_BACK") && our.get("LOADING_BAR"));
 
         app.driver.tap(app.tabbar().bar()->tabRect(3).center());
-        QVERIFY(app.driver.waitForScene("scene.social"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::social));
         QVERIFY(!our.get("BUT_BACK"));
         QVERIFY(!our.get("LOADING_BAR"));
         QVERIFY(our.get("OFFLINE"));
@@ -140,9 +141,9 @@ private slots:
         QCOMPARE(app.driver.rect("BUT_BACK"), QRectF(0, 0, 40, 40));
         QCOMPARE(our.GUI->get<platform::Button>("BUT_BACK")->icon(), 10);
         // A tap on the corner is the back button's, over the cover.
-        our.backScene = "scene.search_results";
+        our.backScene = tov::scenes::searchResults;
         app.driver.tap(QPointF(20, 20));
-        QCOMPARE(current(app), QString("scene.search_results"));
+        QCOMPARE(current(app), QString(tov::scenes::searchResults));
         QCOMPARE(coverReleases, 0);
     }
 
@@ -168,15 +169,12 @@ private slots:
         QTest::addColumn<QString>("atPress");
         QTest::addColumn<QString>("atRelease");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("set after the press") << "-"
-                                             << "scene.search_results"
-                                             << "scene.search_results";
-        QTest::newRow("unset after the press") << "scene.search_results"
-                                               << "-"
-                                               << "scene.search";
-        QTest::newRow("emptied after the press") << "scene.search_results"
-                                                 << ""
-                                                 << "scene.search";
+        QTest::newRow("set after the press")
+            << "-" << tov::scenes::searchResults << tov::scenes::searchResults;
+        QTest::newRow("unset after the press")
+            << tov::scenes::searchResults << "-" << tov::scenes::search;
+        QTest::newRow("emptied after the press")
+            << tov::scenes::searchResults << "" << tov::scenes::search;
     }
     void backButtonReadsBackSceneAtRelease() {
         QFETCH(QString, atPress);
@@ -187,8 +185,8 @@ private slots:
         };
         testing::DisplayApp app;
         auto& our = app.our();
-        app.tabbar().gotoTabOrScene({"scene.list.companies"});
-        QVERIFY(app.driver.waitForScene("scene.list.companies"));
+        app.tabbar().gotoTabOrScene({tov::scenes::listCompanies});
+        QVERIFY(app.driver.waitForScene(tov::scenes::listCompanies));
         // The picker's own back button, in its view, gives way to one in the main group.
         our.tovwidgets->hideBackButton();
         our.tovwidgets->addBackButton();
@@ -197,7 +195,7 @@ private slots:
         our.backScene = sceneOrUnset(atPress);
         QVERIFY(app.driver.press("BUT_BACK"));
         our.backScene = sceneOrUnset(atRelease);
-        QCOMPARE(current(app), QString("scene.list.companies"));
+        QCOMPARE(current(app), QString(tov::scenes::listCompanies));
         QVERIFY(app.driver.release("BUT_BACK"));
         QVERIFY(app.driver.waitForScene(expected));
     }
@@ -462,7 +460,7 @@ private slots:
         QVERIFY(!our.get("ASK"));
         // Nothing of the refused dialog is left to swallow touches.
         app.driver.tap(app.tabbar().bar()->tabRect(2).center());
-        QVERIFY(app.driver.waitForScene("scene.getlisted"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::getlisted));
     }
 
     void twoDialogsStandAtOnceTheLaterAbove() {
@@ -496,12 +494,12 @@ private slots:
         our.tovwidgets->addConfirmationDialog(
             {.caption = "Stay?",
              .onRelease = [&](const platform::WidgetEvent& e) { answers << e.button; }});
-        app.tabbar().gotoTabOrScene({"scene.settings"});
-        QVERIFY(app.driver.waitForScene("scene.settings"));
+        app.tabbar().gotoTabOrScene({tov::scenes::settings});
+        QVERIFY(app.driver.waitForScene(tov::scenes::settings));
         app.wait(1000);
         QVERIFY(our.get("TEMP_CONFIRM"));
         app.driver.tap(app.tabbar().bar()->tabRect(2).center());
-        QCOMPARE(current(app), QString("scene.settings"));
+        QCOMPARE(current(app), QString(tov::scenes::settings));
         QVERIFY(app.driver.answerDialog("TEMP_CONFIRM", 1));
         QCOMPARE(answers, QList<int>{1});
         QVERIFY(!our.get("TEMP_CONFIRM"));

@@ -10,6 +10,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QScreen>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -375,17 +377,43 @@ bool Display::savePng(const QString& file, qreal scale) {
 
 // ---- DisplayView --------------------------------------------------------------------------------
 
+DisplayView::DisplayView(Display& display, QScreen* screen)
+    : QGraphicsView(&display.scene())
+    , _display(display) {
+    // A window belongs to the screen its place lies on.
+    if (screen) {
+        setScreen(screen);
+        move(screen->availableGeometry().topLeft());
+    }
+    // The native window is made now, so that its frame is known where the window system tells
+    // it before the window is shown (X11 tells it only once a window manager framed it).
+    create();
+    const QWindow* window = windowHandle();
+    const QSize available =
+        window->screen()->availableGeometry().size().shrunkBy(window->frameMargins());
+    setUp(fittingSize(Display::contentRect().size(), available));
+}
+
 DisplayView::DisplayView(Display& display, QSize size, QWidget* parent)
     : QGraphicsView(&display.scene(), parent)
     , _display(display) {
-    display.setContentScale(qMin(size.width() / Display::Width, size.height() / Display::Height));
+    setUp(size);
+}
+
+QSize DisplayView::fittingSize(const QSizeF& content, const QSize& available) {
+    const QSize twice = (content * 2).toSize();
+    return twice.boundedTo(available) == twice ? twice : content.toSize();
+}
+
+void DisplayView::setUp(QSize size) {
+    _display.setContentScale(qMin(size.width() / Display::Width, size.height() / Display::Height));
     setSceneRect(Display::contentRect());
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     setBackgroundBrush(Qt::black);
-    setAlignment(display.alignment());
-    setRenderHint(QPainter::Antialiasing, display.antialiasing());
+    setAlignment(_display.alignment());
+    setRenderHint(QPainter::Antialiasing, _display.antialiasing());
     setRenderHint(QPainter::SmoothPixmapTransform);
     setRenderHint(QPainter::TextAntialiasing);
     resize(size);

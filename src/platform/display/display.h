@@ -16,6 +16,7 @@
 #include <optional>
 
 class QGraphicsProxyWidget;
+class QScreen;
 
 namespace platform {
 
@@ -260,8 +261,15 @@ private:
 // bars around it. Its size at construction sets the display's content scale.
 class DisplayView : public QGraphicsView {
 public:
+    // A window on a screen (the primary one when none is given), as large as fittingSize()
+    // allows in the screen's available area less the window's frame (where the window system
+    // tells it before the window is shown).
+    explicit DisplayView(Display& display, QScreen* screen = nullptr);
     // A window of the given size on a display.
-    explicit DisplayView(Display& display, QSize size = {640, 960}, QWidget* parent = nullptr);
+    DisplayView(Display& display, QSize size, QWidget* parent = nullptr);
+    // The window size for content of the given size in an available area: the content at
+    // scale 2 when that fits, else at scale 1 (the smallest, even where it does not fit).
+    static QSize fittingSize(const QSizeF& content, const QSize& available);
     // The display shown.
     Display& display() const { return _display; }
     // Maps a point of the content area to the viewport's coordinates.
@@ -274,6 +282,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Sets the content scale and the look, and sizes the window.
+    void setUp(QSize size);
+
     Display& _display;
 };
 

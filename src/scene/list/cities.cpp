@@ -5,6 +5,7 @@
 
 #include "tov/app_context.h"
 #include "tov/constants.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/utils/utils.h"
 #include "tov/utils/watchers.h"
@@ -63,7 +64,7 @@ void Cities::create(const platform::SceneEvent& e) {
 
 void Cities::enter(const platform::SceneEvent& e) {
     _built = false;
-    _target = nextSceneOr(e.params, "scene.search");
+    _target = nextSceneOr(e.params, tov::scenes::search);
     if (our.tov->cities().isEmpty()) our.tov->loadCities();
     our.tovwidgets->newLoadingBar(
         {.caption = "Loading Cities", .scale = 1.5, .group = e.view, .animate = true});

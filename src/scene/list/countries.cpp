@@ -1,6 +1,7 @@
 #include "countries.h"
 
 #include "tov/app_context.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/utils/utils.h"
 #include "tov/widgets.h"
@@ -10,7 +11,7 @@ namespace scene {
 Countries::Countries(tov::AppContext& our)
     : LocationPicker(our, {.list = "LST_COUNTRY",
                            .title = "Please Choose Your Country",
-                           .next = "scene.list.states",
+                           .next = tov::scenes::listStates,
                            .noData = "Country data not found."}) {}
 
 std::vector<platform::ListRow> Countries::choices() const {

@@ -1,6 +1,7 @@
 #include "states.h"
 
 #include "tov/app_context.h"
+#include "tov/scene_names.h"
 #include "tov/tov.h"
 #include "tov/utils/utils.h"
 #include "tov/widgets.h"
@@ -10,7 +11,7 @@ namespace scene {
 States::States(tov::AppContext& our)
     : LocationPicker(our, {.list = "LST_STATE",
                            .title = "Please Choose Your State",
-                           .next = "scene.list.cities",
+                           .next = tov::scenes::listCities,
                            .noData = "State data not found."}) {}
 
 std::vector<platform::ListRow> States::choices() const {

@@ -6,6 +6,7 @@
 #include "tov/constants.h"
 #include "tov/errors.h"
 #include "tov/navigation.h"
+#include "tov/scene_names.h"
 #include "tov/widgets.h"
 
 #include "platform/display/scene_manager.h"
@@ -199,7 +200,7 @@ void Utils::addHardwareBackKeyHandler() {
 }
 
 void Utils::backKeyReleased() {
-    if (our.sceneManager->currentScene() == "scene.search")
+    if (our.sceneManager->currentScene() == tov::scenes::search)
         our.native.requestExit();
     else if (!our.sceneManager->isOverlayShown())
         our.tabbar->goBack();

@@ -1,6 +1,7 @@
 #include "display_fixture.h"
 #include "support/pixels.h"
 #include "support/scales.h"
+#include "tov/scene_names.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -89,11 +90,11 @@ private slots:
     void aDialogOutlivesASceneChange() {
         DisplayFixture f;
         f.scenes.setPurgeOnSceneChange(true);
-        f.scenes.gotoScene("scene.search");
+        f.scenes.gotoScene(tov::scenes::search);
         int answered = 0;
         f.kit.newDialog(confirm("WIN_SEARCHNOTREADY", [&](const WidgetEvent&) { ++answered; }));
-        f.scenes.gotoScene("scene.list.countries", {.effect = "slideLeft", .time = 1});
-        QVERIFY(f.driver.waitForScene("scene.list.countries"));
+        f.scenes.gotoScene(tov::scenes::listCountries, {.effect = "slideLeft", .time = 1});
+        QVERIFY(f.driver.waitForScene(tov::scenes::listCountries));
         Widget* d = f.kit.find("WIN_SEARCHNOTREADY");
         QVERIFY(d && d->isVisible());
         QVERIFY(f.driver.answerDialog("WIN_SEARCHNOTREADY", 1));

@@ -1,4 +1,5 @@
 #include "display_fixture.h"
+#include "tov/scene_names.h"
 
 #include <QStandardPaths>
 #include <QtTest>
@@ -135,9 +136,9 @@ private slots:
         f.scenes.registerScene("picker", {.enter = [&](const SceneEvent& e) { seen = e.params; }});
         f.scenes.gotoScene(
             "picker",
-            {.effect = "slideLeft", .time = 1, .params = {{"nextScene", "scene.search"}}});
-        QCOMPARE(seen.value("nextScene").toString(), QString("scene.search"));
-        QCOMPARE(f.scenes.params().value("nextScene").toString(), QString("scene.search"));
+            {.effect = "slideLeft", .time = 1, .params = {{"nextScene", tov::scenes::search}}});
+        QCOMPARE(seen.value("nextScene").toString(), QString(tov::scenes::search));
+        QCOMPARE(f.scenes.params().value("nextScene").toString(), QString(tov::scenes::search));
     }
 
     // The flag is unset at first and only its setter changes it: scene changes leave it.
