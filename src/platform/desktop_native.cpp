@@ -21,30 +21,26 @@ namespace platform {
 
 namespace {
 
-constexpr int transferTimeoutMs = 30000;
-
-QNetworkRequest getRequest(const QString& url) {
-    // TolerantMode keeps the escapes as the caller wrote them.
-    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode));
-    request.setTransferTimeout(transferTimeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    return request;
-}
-
 int httpStatus(const QNetworkReply* reply) {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-// True when the transfer itself failed: no answer, or an answer cut short. An HTTP error
-// status (content and server errors) is an answer like any other.
+// True when the transfer itself failed: no answer, an answer cut short, or one the request
+// policy stopped. An HTTP error status (content and server errors) is an answer like any other.
 bool transferFailed(const QNetworkReply* reply) {
+    if (!RequestPolicy::refusal(reply).isEmpty()) return true;
     const auto e = reply->error();
     const bool httpAnswer =
         httpStatus(reply) != 0 &&
         ((e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
          (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError));
     return e != QNetworkReply::NoError && !httpAnswer;
+}
+
+// Why a failed transfer failed: the policy's reason when it stopped the reply.
+QString failureText(const QNetworkReply* reply) {
+    const QString refusal = RequestPolicy::refusal(reply);
+    return refusal.isEmpty() ? reply->errorString() : refusal;
 }
 
 QString keyName(int key) {
@@ -55,18 +51,18 @@ QString keyName(int key) {
 // The stand-in web view: loads the page with a GET and reports its events.
 class DesktopWebView final : public QObject, public WebView {
 public:
-    DesktopWebView(QNetworkAccessManager& network, const QRectF& frame, const QString& url,
-                   NativeServices::WebPageListener listener)
+    DesktopWebView(QNetworkAccessManager& network, const RequestPolicy& policy, const QRectF& frame,
+                   const QString& url, NativeServices::WebPageListener listener)
         : _frame(frame)
         , _url(url)
         , _listener(std::move(listener)) {
         report("started");
-        _reply = network.get(getRequest(url));
+        _reply = policy.get(network, url);
         connect(_reply, &QNetworkReply::finished, this, [this] {
             QNetworkReply* reply = std::exchange(_reply, nullptr);
             reply->deleteLater();
             if (transferFailed(reply))
-                report("failed", reply->errorString());
+                report("failed", failureText(reply));
             else
                 report("loaded");
         });
@@ -139,7 +135,7 @@ private:
         if (!_writeError.isEmpty()) return report("ended", true, _writeError);
         if (transferFailed(_reply)) {
             _file.cancelWriting();
-            return report("ended", true, _reply->errorString());
+            return report("ended", true, failureText(_reply));
         }
         receive();
         if (!_file.commit())
@@ -241,13 +237,13 @@ void DesktopNative::downloadFile(const QString& url, const QString& fileName,
         return;
     }
     event.path = _folders.temporaryPath(fileName);
-    new Download(_network->get(getRequest(url)), _folders.temporary(), std::move(event),
+    new Download(_policy.get(*_network, url), _folders.temporary(), std::move(event),
                  std::move(listener));
 }
 
 std::unique_ptr<WebView> DesktopNative::createWebView(const QRectF& frame, const QString& url,
                                                       WebPageListener listener) {
-    return std::make_unique<DesktopWebView>(*_network, frame, url, std::move(listener));
+    return std::make_unique<DesktopWebView>(*_network, _policy, frame, url, std::move(listener));
 }
 
 void DesktopNative::requestExit() {

@@ -2,6 +2,7 @@
 
 #include "folders.h"
 #include "native.h"
+#include "network_policy.h"
 
 #include <QObject>
 #include <QPointer>
@@ -19,7 +20,8 @@ QString mailtoUrl(const MailMessage& mail);
 QString smsUrl(const TextMessage& message);
 
 // The native services of the desktop build. Links and composers go to QDesktopServices (the
-// composers as mailto: and sms: links), downloads land in the temporary folder, the Escape
+// composers as mailto: and sms: links), downloads land in the temporary folder (both they and
+// the web view follow redirects only to the address's own host), the Escape
 // and Backspace keys stand for the hardware back key, and the web view is a stand-in that
 // loads the page without drawing it. Alerts go to the function given at construction, so
 // that the display can draw them. Make it after the QApplication.
@@ -59,6 +61,9 @@ public:
     // The desktop build runs as the app itself, never in the phone simulator.
     bool isSimulator() const override { return false; }
 
+    // The bound on the whole transfer of a download or a web view's page (two minutes).
+    void setTransferBoundMs(int ms) { _policy.transferBoundMs = ms; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -66,6 +71,7 @@ private:
     const Folders& _folders;
     AlertFunction _showAlert;
     QNetworkAccessManager* _network;
+    RequestPolicy _policy; // downloads and web views, like the app's requests
     std::vector<KeyListener> _keyListeners;
     // The last key event offered to the listeners, to recognise it when Qt hands it on to
     // the parent widgets of a widget that ignored it.

@@ -6,7 +6,6 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTcpSocket>
-#include <QUrl>
 
 namespace platform {
 
@@ -15,22 +14,21 @@ Http::Http(QObject* parent)
     , _manager(new QNetworkAccessManager(this)) {}
 
 void Http::get(const QString& url, std::function<void(const HttpCompletion&)> done) {
-    // TolerantMode keeps the escapes as written; the completion reports the string itself.
-    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode));
-    request.setTransferTimeout(_timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply* reply = _manager->get(request);
+    // The request keeps the escapes as written; the completion reports the string itself.
+    QNetworkReply* reply = _policy.get(*_manager, url);
     connect(reply, &QNetworkReply::finished, this, [this, reply, url, done = std::move(done)] {
         reply->deleteLater();
         HttpCompletion completion;
         completion.url = url;
-        // A reply that timed out is closed already: it has nothing to read.
+        // A reply that timed out or was stopped is closed already: it has nothing to read.
         if (reply->isOpen()) completion.body = reply->readAll();
         completion.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // An HTTP error status still carries an answer; only a missing answer is a failure.
-        completion.isError = reply->error() != QNetworkReply::NoError && completion.status == 0;
-        completion.errorText = reply->errorString();
+        // An HTTP error status still carries an answer; a missing answer is a failure, and so
+        // is one the policy stopped (a redirect it refused, a transfer past its bound).
+        const QString refusal = RequestPolicy::refusal(reply);
+        completion.isError = !refusal.isEmpty() ||
+                             (reply->error() != QNetworkReply::NoError && completion.status == 0);
+        completion.errorText = refusal.isEmpty() ? reply->errorString() : refusal;
         complete([done, completion] { callIn("HTTP completion", [&] { done(completion); }); });
     });
 }

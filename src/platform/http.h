@@ -1,5 +1,7 @@
 #pragma once
 
+#include "network_policy.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -16,20 +18,24 @@ struct HttpCompletion {
     QString url;          // the URL exactly as it was sent, query included
     QByteArray body;      // the response text (may be empty)
     int status = 0;       // the HTTP status; 0 when no answer arrived
-    bool isError = false; // no answer, or a transport failure
-    QString errorText;
+    bool isError = false; // no answer, a transport failure, or one the policy stopped
+    QString errorText;    // for a stopped one the policy's reason, naming no more than a host
 };
 
-// HTTP GET with a completion callback. Every request has a transfer time-out, so a server
-// that never answers ends as a failed request.
+// HTTP GET with a completion callback. Every request has a transfer time-out and a bound on
+// its whole transfer, so a server that never answers, or trickles its answer, ends as a
+// failed request; it follows redirects only to its own host (RequestPolicy), and a redirect
+// it refuses is a failed request too.
 class Http : public QObject {
 public:
     explicit Http(QObject* parent = nullptr);
 
     void get(const QString& url, std::function<void(const HttpCompletion&)> done);
 
-    int transferTimeoutMs() const { return _timeoutMs; }
-    void setTransferTimeoutMs(int ms) { _timeoutMs = ms; }
+    int transferTimeoutMs() const { return _policy.transferTimeoutMs; }
+    void setTransferTimeoutMs(int ms) { _policy.transferTimeoutMs = ms; }
+    int transferBoundMs() const { return _policy.transferBoundMs; }
+    void setTransferBoundMs(int ms) { _policy.transferBoundMs = ms; }
 
     // While held, completed requests wait; `release` hands them their callbacks in the order
     // they completed, each on its own turn of the event loop, and ends the hold.
@@ -41,7 +47,7 @@ private:
     void deliverWaiting();
 
     QNetworkAccessManager* _manager;
-    int _timeoutMs = 30000;
+    RequestPolicy _policy;
     bool _held = false;
     std::vector<std::function<void()>> _waiting;
 };

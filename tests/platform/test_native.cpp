@@ -1,12 +1,16 @@
 // The desktop native services: the links handed to the system, downloads into the temporary
-// folder, the stand-in web view, the back key and the request to quit.
+// folder, the stand-in web view (both under the request policy: redirects on the site's host
+// only, a bound on the whole transfer), the back key and the request to quit.
 #include "platform/desktop_native.h"
 #include "platform/folders.h"
+#include "support/directory_process.h"
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QKeyEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -79,6 +83,23 @@ QByteArray fileBytes(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Puts an earlier copy at the path, its folder made first.
+bool writeEarlier(const QString& path) {
+    QFile earlier(path);
+    return QDir().mkpath(QFileInfo(path).path()) && earlier.open(QIODevice::WriteOnly) &&
+           earlier.write("earlier") == 7;
+}
+
+// The body at the URL, fetched by hand.
+QByteArray bytesAt(const QString& url) {
+    QNetworkAccessManager network;
+    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url)));
+    QSignalSpy finished(reply, &QNetworkReply::finished);
+    if (!reply->isFinished()) finished.wait(10000);
+    reply->deleteLater();
+    return reply->readAll();
+}
+
 // A widget that records the keys that reach it; it takes them unless told to pass them on.
 class KeyTarget : public QWidget {
 public:
@@ -106,6 +127,8 @@ private slots:
     void initTestCase() {
         QStandardPaths::setTestModeEnabled(true);
         QVERIFY(_dir.isValid());
+        QVERIFY(_site.start());
+        QVERIFY(_otherHost.start({"--host", "127.0.0.2"}));
         for (const char* scheme : {"tel", "sms", "mailto", "http", "https"})
             QDesktopServices::setUrlHandler(scheme, &_catcher, "open");
     }
@@ -235,11 +258,7 @@ private slots:
         const QString url = response.isEmpty() ? refusedUrl("/files/pictures/picture-42.jpg")
                                                : server.url("/files/pictures/picture-42.jpg");
         const QString path = _folders.temporaryPath("picture-42.jpg");
-        QVERIFY(QDir().mkpath(_folders.temporary()));
-        QFile earlier(path);
-        QVERIFY(earlier.open(QIODevice::WriteOnly));
-        earlier.write("earlier");
-        earlier.close();
+        QVERIFY(writeEarlier(path));
 
         QList<DownloadEvent> got;
         _native->downloadFile(url, "picture-42.jpg", [&](const DownloadEvent& e) { got << e; });
@@ -314,6 +333,74 @@ private slots:
         QCOMPARE(got[1].type, outcome);
         QCOMPARE(got[1].url, url);
         QCOMPARE(got[1].errorMessage.isEmpty(), outcome == "loaded");
+    }
+
+    // A picture download and a web view's page under a redirect or a trickle: a redirect on
+    // the site's host is followed, one to another host is refused and reaches nothing there,
+    // a trickle ends at the bound. A failed download leaves the earlier file.
+    void redirectsAndTricklesOfTheDevicesRequests_data() {
+        QTest::addColumn<bool>("download"); // else a web view
+        QTest::addColumn<QString>("fault"); // "same host", "another host" or "trickle"
+        QTest::addColumn<QStringList>("events");
+        for (const bool download : {true, false}) {
+            const QString what = download ? "download, " : "web view, ";
+            const QStringList good =
+                download ? QStringList{"began", "ended"} : QStringList{"started", "loaded"};
+            const QStringList failed =
+                download ? QStringList{"began", "ended error"} : QStringList{"started", "failed"};
+            QTest::newRow(qPrintable(what + "redirect on the site's host"))
+                << download << "same host" << good;
+            QTest::newRow(qPrintable(what + "redirect to another host"))
+                << download << "another host" << failed;
+            QTest::newRow(qPrintable(what + "trickle")) << download << "trickle" << failed;
+        }
+    }
+    void redirectsAndTricklesOfTheDevicesRequests() {
+        QFETCH(bool, download);
+        QFETCH(QString, fault);
+        QFETCH(QStringList, events);
+        for (DirectoryProcess* d : {&_site, &_otherHost})
+            QVERIFY(d->reset());
+        const QString picture = _site.siteRoot() + "/files/pictures/picture-42.jpg";
+        const QString elsewhere = "/files/pictures/picture-7.jpg";
+        if (fault == "same host")
+            QVERIFY(_site.redirect("/files/pictures/", elsewhere, 302, 1));
+        else if (fault == "another host")
+            QVERIFY(_site.redirect("/files/pictures/", _otherHost.siteRoot() + "{request}"));
+        else
+            QVERIFY(_site.fault("/files/pictures/", "trickle", 100));
+        _native->setTransferBoundMs(300);
+        const QString path = _folders.temporaryPath("picture-42.jpg");
+        QVERIFY(writeEarlier(path));
+
+        QStringList got;
+        QString errorText;
+        std::unique_ptr<WebView> view;
+        if (download) {
+            _native->downloadFile(picture, "picture-42.jpg", [&](const DownloadEvent& e) {
+                got << describe(e);
+                errorText = e.errorText;
+            });
+        } else {
+            view = _native->createWebView({0, 52, 320, 433}, picture, [&](const WebPageEvent& e) {
+                got << e.type;
+                errorText = e.errorMessage;
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(got.size(), events.size(), 10000);
+        QCOMPARE(got, events);
+        QCOMPARE(_otherHost.requests().size(), 0);
+        if (fault == "same host") {
+            QVERIFY(errorText.isEmpty());
+            if (download) QCOMPARE(fileBytes(path), bytesAt(_site.siteRoot() + elsewhere));
+            return;
+        }
+        const QString reason = fault == "trickle" ? "No whole answer within 0.3 s"
+                                                  : QString("Refused a redirect to 127.0.0.2:%1: "
+                                                            "another host")
+                                                        .arg(_otherHost.port());
+        QCOMPARE(errorText, reason);
+        QCOMPARE(fileBytes(path), QByteArray("earlier"));
     }
 
     void removedWebViewReportsNothingMore() {
@@ -410,6 +497,8 @@ private:
     Folders _folders{_dir.path() + "/documents", _dir.path() + "/resources", _dir.path() + "/tmp"};
     UrlCatcher _catcher;
     std::unique_ptr<DesktopNative> _native;
+    DirectoryProcess _site;      // the site's host
+    DirectoryProcess _otherHost; // another host name of this machine
 };
 
 QTEST_MAIN(TestNative)

@@ -1,15 +1,20 @@
 // The platform core: timers on the manual clock, JSON of scalars, digests and identifiers,
-// HTTP answers held and released.
+// HTTP answers held and released, the redirects a request follows and the bound on its
+// transfer (against loopback directories under two host names, one of them over HTTPS).
 #include "platform/clock.h"
 #include "platform/dispatcher.h"
 #include "platform/http.h"
 #include "platform/json.h"
+#include "platform/network_policy.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "support/directory_process.h"
+#include "support/test_authority.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -18,9 +23,61 @@
 
 using namespace platform;
 
+namespace {
+
+// The signature query the app adds to every API request: it must reach no other host.
+const QString signature = "?api_user=primary&identifier=device-7&xid=0123456789abcdef";
+
+// What an Http request ended with, once it ended (10 s at most).
+HttpCompletion completionOf(Http& http, const QString& url) {
+    std::optional<HttpCompletion> done;
+    http.get(url, [&](const HttpCompletion& c) { done = c; });
+    if (!QTest::qWaitFor([&] { return done.has_value(); }, 10000))
+        return {.isError = true, .errorText = "no completion in 10 s"};
+    return *done;
+}
+
+} // namespace
+
 class TestPlatform : public QObject {
     Q_OBJECT
+
+    TestAuthority authority;
+    // The request's own host, the same host on another port, another host name of this
+    // machine, and the request's host over HTTPS on a port of its own.
+    DirectoryProcess home, otherPort, otherHost, secure;
+
+    DirectoryProcess& named(const QString& name) {
+        return name == "home"        ? home
+               : name == "otherPort" ? otherPort
+               : name == "otherHost" ? otherHost
+                                     : secure;
+    }
+    // A location with "@NAME" for the site root of the directory of that name.
+    QString located(QString location) {
+        for (const char* name : {"home", "otherPort", "otherHost", "secure"})
+            location.replace('@' + QString(name), named(name).siteRoot());
+        return location;
+    }
 private slots:
+    void initTestCase() {
+        QVERIFY2(authority.isValid(), qPrintable(authority.error()));
+        const auto certificate = authority.issue();
+        QVERIFY2(certificate, qPrintable(authority.error()));
+        // This process trusts the test's authority, as a device trusts its directory's.
+        QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
+        trusting.addCaCertificates(authority.certificateFile());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+        QVERIFY(home.start());
+        QVERIFY(otherPort.start());
+        QVERIFY(otherHost.start({"--host", "127.0.0.2"}));
+        QVERIFY(secure.startTls(*certificate));
+    }
+    void init() {
+        for (DirectoryProcess* d : {&home, &otherPort, &otherHost, &secure})
+            QVERIFY(d->reset());
+    }
+
     void timerTicksUntilItsLastIteration() {
         ManualClock clock;
         QList<int> ticks;
@@ -181,6 +238,166 @@ private slots:
         get("/third");
         QVERIFY(bodies.isEmpty());
         QTRY_COMPARE(bodies, (QStringList{"/first", "/second", "/third"}));
+    }
+
+    // The rule for one hop; the address the request was sent to is http://h.test/a unless
+    // the row says otherwise.
+    void redirectRule_data() {
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("current"); // the last address followed; empty: the original
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("refusal"); // empty: followed
+        const QString h = "http://h.test/a";
+        QTest::newRow("same host, another path") << h << ""
+                                                 << "http://h.test/b?q=1"
+                                                 << "";
+        QTest::newRow("host in capitals") << h << ""
+                                          << "http://H.TEST/b"
+                                          << "";
+        QTest::newRow("the default port written out") << h << ""
+                                                      << "http://h.test:80/b"
+                                                      << "";
+        QTest::newRow("up to https, its default port") << h << ""
+                                                       << "https://h.test/b"
+                                                       << "";
+        QTest::newRow("up to https, a port of its own") << "http://h.test:8080/a"
+                                                        << ""
+                                                        << "https://h.test:8443/b"
+                                                        << "";
+        QTest::newRow("https to https") << "https://h.test/a"
+                                        << ""
+                                        << "https://h.test/b"
+                                        << "";
+        QTest::newRow("another host") << h << ""
+                                      << "http://evil.test/a?xid=1"
+                                      << "Refused a redirect to evil.test: another host";
+        QTest::newRow("a subdomain") << h << ""
+                                     << "http://api.h.test/a"
+                                     << "Refused a redirect to api.h.test: another host";
+        QTest::newRow("another name of the same machine")
+            << "http://127.0.0.1:8080/a"
+            << ""
+            << "http://localhost:8080/a"
+            << "Refused a redirect to localhost:8080: another host";
+        QTest::newRow("another port") << h << ""
+                                      << "http://h.test:8080/a"
+                                      << "Refused a redirect to h.test:8080: another port";
+        QTest::newRow("https to another port") << "https://h.test/a"
+                                               << ""
+                                               << "https://h.test:8443/a"
+                                               << "Refused a redirect to h.test:8443: another port";
+        QTest::newRow("down to http") << "https://h.test/a"
+                                      << ""
+                                      << "http://h.test/a"
+                                      << "Refused a redirect to h.test: from https down to http";
+        QTest::newRow("down to http after an earlier step up")
+            << h << "https://h.test/b"
+            << "http://h.test/c"
+            << "Refused a redirect to h.test: from https down to http";
+        QTest::newRow("another scheme") << h << ""
+                                        << "ftp://h.test/a"
+                                        << "Refused a redirect to h.test: not an http or https "
+                                           "address";
+        QTest::newRow("no host") << h << ""
+                                 << "file:///etc/passwd"
+                                 << "Refused a redirect to no host: not an http or https address";
+    }
+    void redirectRule() {
+        QFETCH(QString, original);
+        QFETCH(QString, current);
+        QFETCH(QString, target);
+        QFETCH(QString, refusal);
+        QCOMPARE(redirectRefusal(QUrl(original), QUrl(current.isEmpty() ? original : current),
+                                 QUrl(target)),
+                 refusal);
+    }
+
+    // A request to the home directory answered with a redirect: followed only where the rule
+    // allows it, and a refused one reaches nothing and ends as a failed request that names
+    // the host it refused, never the address with its signature.
+    void redirectsOfARequest_data() {
+        QTest::addColumn<QString>("from");     // the directory asked
+        QTest::addColumn<QString>("location"); // "@NAME": that directory's site root
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("reached"); // the directory that answers; empty: none
+        QTest::addColumn<QString>("refused"); // the host the error names
+        QTest::newRow("same host") << "home"
+                                   << "@home{request}" << 302 << "home"
+                                   << "";
+        QTest::newRow("same host, a path alone") << "home"
+                                                 << "{request}" << 301 << "home"
+                                                 << "";
+        QTest::newRow("up to https on its own port") << "home"
+                                                     << "@secure{request}" << 307 << "secure"
+                                                     << "";
+        QTest::newRow("another host")
+            << "home"
+            << "@otherHost{request}" << 302 << "" << QString("127.0.0.2:%1").arg(otherHost.port());
+        QTest::newRow("another host, 308")
+            << "home"
+            << "@otherHost{request}" << 308 << "" << QString("127.0.0.2:%1").arg(otherHost.port());
+        QTest::newRow("another port")
+            << "home"
+            << "@otherPort{request}" << 302 << "" << QString("127.0.0.1:%1").arg(otherPort.port());
+        QTest::newRow("down to http")
+            << "secure"
+            << "@home{request}" << 302 << "" << QString("127.0.0.1:%1").arg(home.port());
+    }
+    void redirectsOfARequest() {
+        QFETCH(QString, from);
+        QFETCH(QString, location);
+        QFETCH(int, status);
+        QFETCH(QString, reached);
+        QFETCH(QString, refused);
+        DirectoryProcess& asked = named(from);
+        QVERIFY(asked.redirect("companies", located(location), status, 1));
+        Http http;
+        const HttpCompletion c = completionOf(http, asked.apiBase() + "companies" + signature);
+
+        QCOMPARE(c.url, asked.apiBase() + "companies" + signature);
+        for (const QString name : {"home", "otherPort", "otherHost", "secure"}) {
+            // The directory asked logs the redirect it sent; the one that answers, its answer.
+            const qsizetype expected = (name == from) + (name == reached);
+            QCOMPARE(named(name).requests().size(), expected);
+        }
+        if (!reached.isEmpty()) {
+            QVERIFY2(!c.isError, qPrintable(c.errorText));
+            QCOMPARE(c.status, 200);
+            QCOMPARE(c.body, QByteArray(R"({"error":"invalid signature"})"));
+            return;
+        }
+        QVERIFY(c.isError);
+        QVERIFY(c.body.isEmpty());
+        QVERIFY2(c.errorText.startsWith("Refused a redirect to " + refused + ": "),
+                 qPrintable(c.errorText));
+        for (const char* secret : {"companies", "identifier", "xid", "?"})
+            QVERIFY2(!c.errorText.contains(secret), qPrintable(c.errorText));
+    }
+
+    // Each hop of a chain is judged: a first one on the request's host is followed, the next
+    // one to another host is not.
+    void aChainIsJudgedHopByHop() {
+        QVERIFY(home.redirect("companies", "/tov/api/location/country/list" + signature));
+        QVERIFY(home.redirect("location/", located("@otherHost{request}")));
+        Http http;
+        const HttpCompletion c = completionOf(http, home.apiBase() + "companies" + signature);
+        QVERIFY(c.isError);
+        QCOMPARE(c.errorText,
+                 QString("Refused a redirect to 127.0.0.2:%1: another host").arg(otherHost.port()));
+        QCOMPARE(home.requests().size(), 2);
+        QCOMPARE(otherHost.requests().size(), 0);
+    }
+
+    // An answer that never goes silent but never ends fails at the bound on the whole
+    // transfer, as a silent one fails at the time-out.
+    void aTrickleEndsAtTheBound() {
+        QVERIFY(home.fault("companies", "trickle", 100)); // a 29-byte answer: about 3 s
+        Http http;
+        http.setTransferBoundMs(300);
+        const HttpCompletion c = completionOf(http, home.apiBase() + "companies");
+        QVERIFY(c.isError);
+        QVERIFY(c.body.isEmpty());
+        QCOMPARE(c.errorText, QString("No whole answer within 0.3 s"));
     }
 };
 

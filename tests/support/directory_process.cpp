@@ -74,7 +74,7 @@ bool DirectoryProcess::start(QStringList extraArgs) {
     if (!process_.waitForStarted(5000)) return false;
 
     static const QRegularExpression portLine(
-        QStringLiteral("^listening on 127\\.0\\.0\\.1:(\\d+)$"));
+        QStringLiteral("^listening on (127\\.\\d+\\.\\d+\\.\\d+):(\\d+)$"));
     const QDeadlineTimer deadline(10000);
     while (!process_.canReadLine()) {
         if (process_.state() != QProcess::Running || deadline.hasExpired()) {
@@ -89,13 +89,14 @@ bool DirectoryProcess::start(QStringList extraArgs) {
         stop();
         return false;
     }
-    port_ = match.captured(1).toUShort();
+    host_ = match.captured(1);
+    port_ = match.captured(2).toUShort();
     return port_ != 0;
 }
 
 QString DirectoryProcess::siteRoot() const {
-    return QStringLiteral("%1://127.0.0.1:%2")
-        .arg(pinned_.isNull() ? QStringLiteral("http") : QStringLiteral("https"))
+    return QStringLiteral("%1://%2:%3")
+        .arg(pinned_.isNull() ? QStringLiteral("http") : QStringLiteral("https"), host_)
         .arg(port_);
 }
 
@@ -146,6 +147,15 @@ bool DirectoryProcess::fault(const QString& pathPrefix, const QString& kind, int
     // Percent-encode the values so the server reads the prefix exactly as given, escapes and all.
     QString query = QStringLiteral("path=%1&kind=%2").arg(encoded(pathPrefix), encoded(kind));
     if (ms > 0) query += QStringLiteral("&ms=%1").arg(ms);
+    if (times > 0) query += QStringLiteral("&times=%1").arg(times);
+    return control(QStringLiteral("fault"), query).has_value();
+}
+
+bool DirectoryProcess::redirect(const QString& pathPrefix, const QString& location, int status,
+                                int times) {
+    // One arg() for all: the escapes of the first values would read as places of a later one.
+    QString query = QStringLiteral("path=%1&kind=redirect&location=%2&status=%3")
+                        .arg(encoded(pathPrefix), encoded(location), QString::number(status));
     if (times > 0) query += QStringLiteral("&times=%1").arg(times);
     return control(QStringLiteral("fault"), query).has_value();
 }

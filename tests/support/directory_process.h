@@ -27,16 +27,18 @@ public:
     DirectoryProcess(const DirectoryProcess&) = delete;
     DirectoryProcess& operator=(const DirectoryProcess&) = delete;
 
-    // Starts (or restarts) the server with --port 0 plus extraArgs, e.g. {"--key", "k"}.
-    // Returns once the server has printed its port, false if it did not within 10 s.
+    // Starts (or restarts) the server with --port 0 plus extraArgs, e.g. {"--key", "k"}, or
+    // {"--host", "127.0.0.2"} for a second host on this machine. Returns once the server has
+    // printed its address, false if it did not within 10 s.
     bool start(QStringList extraArgs = {});
     // Starts it serving HTTPS with the server's certificate and key. The control calls take
     // that very certificate (whatever its names and dates) and no other.
     bool startTls(const TestAuthority::Server& server, QStringList extraArgs = {});
 
     quint16 port() const { return port_; }
-    QString apiBase() const;  // "http://127.0.0.1:PORT/tov/api/" (https when serving TLS)
-    QString siteRoot() const; // "http://127.0.0.1:PORT"
+    QString host() const { return host_; } // "127.0.0.1" unless --host said otherwise
+    QString apiBase() const;               // "http://HOST:PORT/tov/api/" (https when serving TLS)
+    QString siteRoot() const;              // "http://HOST:PORT"
     QString key() const { return key_; }
     QString user() const { return user_; }
 
@@ -46,9 +48,14 @@ public:
     bool reset();
     // Requests whose path after /tov/api/ starts with pathPrefix get the fault `kind` (error,
     // 500, notjson, null, true, truncated, delay, drop); `ms` is the delay, `times` 0 means until
-    // reset. Kind "cut" sends half the answer and closes the connection. A prefix that begins
-    // with "/" is a site path ("/files/pictures/").
+    // reset. Kind "cut" sends half the answer and closes the connection; "trickle" sends the
+    // answer's head, then its body one byte every `ms`. A prefix that begins with "/" is a site
+    // path ("/files/pictures/").
     bool fault(const QString& pathPrefix, const QString& kind, int ms = 0, int times = 0);
+    // Requests whose path starts with pathPrefix are answered with a redirect (a 3xx status) to
+    // `location`, in which "{request}" stands for the request's own path and query.
+    bool redirect(const QString& pathPrefix, const QString& location, int status = 302,
+                  int times = 0);
     // Number of reps a search returns.
     bool setRepCount(int n);
     // Adds the entries to every JSON object answer of the API paths that start with pathPrefix
@@ -64,6 +71,7 @@ private:
     QNetworkAccessManager network_;
     QSslCertificate pinned_; // the certificate the server shows; null: plain HTTP
     quint16 port_ = 0;
+    QString host_ = QStringLiteral("127.0.0.1");
     QString key_ = demoKey;
     QString user_ = defaultUser;
 };

@@ -50,7 +50,9 @@ struct Reply {
     QNetworkReply::NetworkError error = QNetworkReply::NoError;
     int status = 0; // 0: no HTTP answer arrived
     QByteArray contentType;
+    QByteArray location; // the Location header of a redirect
     QByteArray body;
+    int reads = 0; // how many pieces the body came in
 
     QJsonObject json() const { return QJsonDocument::fromJson(body).object(); }
 };
@@ -61,7 +63,7 @@ class TestDirectory : public QObject {
     Q_OBJECT
 
 public:
-    enum class Body { Error, Exact, TruncatedReal, Real, Nothing };
+    enum class Body { Error, Exact, TruncatedReal, Real, Trickled, Redirect, Nothing };
     Q_ENUM(Body)
 
 private slots:
@@ -80,12 +82,16 @@ private slots:
     void signature();
     void commandLine_data();
     void commandLine();
+    void hostOption_data();
+    void hostOption();
     void tlsOptionsWithoutACertificateAndItsKey_data();
     void tlsOptionsWithoutACertificateAndItsKey();
     void stderrLogHasNoQuery();
     void requestLog();
     void faults_data();
     void faults();
+    void badFaultsAreRefused_data();
+    void badFaultsAreRefused();
     void faultScope();
     void cutBreaksOffApiAndSiteAnswers_data();
     void cutBreaksOffApiAndSiteAnswers();
@@ -118,11 +124,15 @@ QUrl TestDirectory::api(const QString& path, const QString& query) const {
 QNetworkReply* TestDirectory::startGet(const QUrl& url, int transferTimeoutMs) {
     QNetworkRequest request(url);
     if (transferTimeoutMs > 0) request.setTransferTimeout(transferTimeoutMs);
+    // A redirect is an answer of its own here: the tests read it rather than follow it.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
     return network_.get(request);
 }
 
 Reply TestDirectory::wait(QNetworkReply* reply) {
     QSignalSpy finished(reply, &QNetworkReply::finished);
+    QSignalSpy reads(reply, &QNetworkReply::readyRead);
     if (!reply->isFinished()) finished.wait(10000);
     Reply out;
     out.finished = reply->isFinished();
@@ -130,7 +140,9 @@ Reply TestDirectory::wait(QNetworkReply* reply) {
     out.error = reply->error();
     out.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     out.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    out.location = reply->rawHeader("Location");
     if (reply->isOpen()) out.body = reply->readAll();
+    out.reads = int(reads.size());
     reply->deleteLater();
     return out;
 }
@@ -500,6 +512,36 @@ void TestDirectory::commandLine() {
         QCOMPARE(answer, QJsonObject({{"error", "invalid signature"}}));
 }
 
+void TestDirectory::hostOption_data() {
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("a second loopback host") << "127.0.0.2" << true;
+    QTest::newRow("not loopback") << "10.0.0.1" << false;
+    QTest::newRow("IPv6 loopback") << "::1" << false;
+    QTest::newRow("a name") << "localhost" << false;
+}
+
+// A second directory under another host name of this machine: what it is asked, only it logs.
+void TestDirectory::hostOption() {
+    QFETCH(QString, host);
+    QFETCH(bool, accepted);
+    if (!accepted) {
+        QProcess process;
+        process.start(QStringLiteral(TOVRANA_DIRECTORY_BIN), {"--port", "0", "--host", host});
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitCode(), 2);
+        QCOMPARE(process.readAllStandardOutput(), QByteArray());
+        return;
+    }
+    DirectoryProcess other;
+    QVERIFY(other.start({"--host", host}));
+    QCOMPARE(other.host(), host);
+    QCOMPARE(other.siteRoot(), QString("http://%1:%2").arg(host).arg(other.port()));
+    QCOMPARE(get(QUrl(other.siteRoot() + "/users/42")).status, 200);
+    QCOMPARE(other.requests().size(), 1);
+    QCOMPARE(dir_.requests().size(), 0);
+}
+
 void TestDirectory::tlsOptionsWithoutACertificateAndItsKey_data() {
     QTest::addColumn<QString>("certificate"); // the file given: "server", "key" or "" (none)
     QTest::addColumn<QString>("key");
@@ -590,7 +632,7 @@ void TestDirectory::faults_data() {
     QTest::addColumn<int>("ms");
     QTest::addColumn<int>("status"); // 0: no answer at all
     QTest::addColumn<Body>("body");
-    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("text"); // a redirect: its location, "{request}" the request's own
 
     QTest::newRow("error") << "error" << 0 << 200 << Body::Error << "simulated failure";
     QTest::newRow("500") << "500" << 0 << 500 << Body::Error << "";
@@ -599,6 +641,11 @@ void TestDirectory::faults_data() {
     QTest::newRow("true") << "true" << 0 << 200 << Body::Exact << "true";
     QTest::newRow("truncated") << "truncated" << 0 << 200 << Body::TruncatedReal << "";
     QTest::newRow("delay") << "delay" << 3000 << 200 << Body::Real << "";
+    QTest::newRow("trickle") << "trickle" << 1 << 200 << Body::Trickled << "";
+    QTest::newRow("redirect to another host")
+        << "redirect" << 0 << 302 << Body::Redirect << "http://127.0.0.2:9{request}";
+    QTest::newRow("redirect, 307 to a fixed path")
+        << "redirect" << 0 << 307 << Body::Redirect << "/elsewhere?x=1";
     QTest::newRow("drop") << "drop" << 0 << 0 << Body::Nothing << "";
 }
 
@@ -613,14 +660,18 @@ void TestDirectory::faults() {
     const Reply real = signedGet(path);
     QCOMPARE(real.status, 200);
     QVERIFY(dir_.reset());
-    QVERIFY(dir_.fault("location/country", kind, ms));
+    if (body == Body::Redirect)
+        QVERIFY(dir_.redirect("location/country", text, status));
+    else
+        QVERIFY(dir_.fault("location/country", kind, ms));
 
     // Drop gets a short transfer timeout: the client must give up on its own.
-    QNetworkReply* pending =
-        startGet(api(path, signedQuery(dir_.user(), dir_.key())), kind == "drop" ? 1000 : 0);
+    const QString query = signedQuery(dir_.user(), dir_.key());
+    QNetworkReply* pending = startGet(api(path, query), kind == "drop" ? 1000 : 0);
     QTRY_COMPARE_WITH_TIMEOUT(dir_.requests().size(), 1, 10000);
     QCOMPARE(dir_.requests().first()["path"].toString(), "/tov/api/" + path);
-    if (kind == "delay") QVERIFY(!pending->isFinished()); // received but not yet answered
+    if (kind == "delay" || kind == "trickle")
+        QVERIFY(!pending->isFinished()); // received but not yet answered in full
     const Reply reply = wait(pending);
 
     QVERIFY(reply.finished);
@@ -643,6 +694,15 @@ void TestDirectory::faults() {
     case Body::Real:
         QCOMPARE(reply.body, real.body);
         break;
+    case Body::Trickled:
+        QCOMPARE(reply.body, real.body);
+        // A piece a byte or a few, far more pieces than an answer sent at once comes in.
+        QVERIFY2(reply.reads >= 10, qPrintable(QString::number(reply.reads)));
+        break;
+    case Body::Redirect:
+        QCOMPARE(QString::fromUtf8(reply.location),
+                 QString(text).replace("{request}", "/tov/api/" + path + '?' + query));
+        break;
     case Body::Nothing:
         QVERIFY(reply.error != QNetworkReply::NoError);
         QVERIFY(reply.body.isEmpty());
@@ -654,6 +714,25 @@ void TestDirectory::faults() {
     const Reply after = signedGet(path);
     QCOMPARE(after.status, 200);
     QCOMPARE(after.body, real.body);
+}
+
+void TestDirectory::badFaultsAreRefused_data() {
+    QTest::addColumn<QString>("query");
+    QTest::newRow("unknown kind") << "kind=slow";
+    QTest::newRow("negative delay") << "kind=delay&ms=-1";
+    QTest::newRow("redirect without a location") << "kind=redirect";
+    QTest::newRow("redirect with status 200") << "kind=redirect&location=%2Fx&status=200";
+    QTest::newRow("redirect with status 400") << "kind=redirect&location=%2Fx&status=400";
+    QTest::newRow("trickle without ms") << "kind=trickle";
+}
+
+void TestDirectory::badFaultsAreRefused() {
+    QFETCH(QString, query);
+    const Reply reply = get(QUrl(dir_.siteRoot() + "/_directory/fault?path=companies&" + query));
+    QCOMPARE(reply.status, 400);
+    QVERIFY(reply.json()["error"].isString());
+    // Nothing of it stands: the answer is the real one.
+    QVERIFY(!signedGet("companies").json().contains("error"));
 }
 
 void TestDirectory::faultScope() {

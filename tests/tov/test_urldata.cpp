@@ -51,10 +51,17 @@ class TestUrlData : public QObject {
     Q_OBJECT
 
     DirectoryProcess directory;
+    DirectoryProcess otherHost; // another host name of this machine
 
 private slots:
-    void initTestCase() { QVERIFY(directory.start()); }
-    void init() { QVERIFY(directory.reset()); }
+    void initTestCase() {
+        QVERIFY(directory.start());
+        QVERIFY(otherHost.start({"--host", "127.0.0.2"}));
+    }
+    void init() {
+        QVERIFY(directory.reset());
+        QVERIFY(otherHost.reset());
+    }
 
     void parsedPaths_data() {
         QTest::addColumn<QString>("path");
@@ -206,6 +213,8 @@ private slots:
         QTest::newRow("a bare truth value") << "true" << false;
         QTest::newRow("truncated") << "truncated" << false;
         QTest::newRow("no answer") << "drop" << false;
+        QTest::newRow("an answer that trickles") << "trickle" << false;
+        QTest::newRow("a redirect to another host") << "redirect" << false;
     }
     void failuresLeaveTheStoredCopyAndServeItStale() {
         QFETCH(QString, kind);
@@ -216,8 +225,12 @@ private slots:
         u.cache(old, u.flatten(companies));
         const QByteArray before = f->documentFile(u.flatten(companies) + ".cache");
         f->clock.advance(120000); // older than any cache time: no copy is served at once
+        f->http.setTransferBoundMs(1000);
 
-        QVERIFY(directory.fault(companies, kind));
+        if (kind == "redirect")
+            QVERIFY(directory.redirect(companies, otherHost.siteRoot() + "{request}"));
+        else
+            QVERIFY(directory.fault(companies, kind, kind == "trickle" ? 100 : 0));
         EventLog log(f->our(), {companies});
         CountingProcessor processor;
         ConsoleCapture console;
@@ -235,6 +248,7 @@ private slots:
         QCOMPARE(stale.error.has_value(), withData);
         QCOMPARE(processor.runs, 1);
         QCOMPARE(f->documentFile(u.flatten(companies) + ".cache"), before);
+        QCOMPARE(otherHost.requests().size(), 0);
     }
 
     // A processor that fails in a completion is reported where the completion comes in; the

@@ -21,8 +21,8 @@ namespace {
 
 const QString apiPrefix = QStringLiteral("/tov/api/");
 const QString controlPrefix = QStringLiteral("/_directory/");
-const QStringList faultKinds = {"error",     "500",   "notjson", "null", "true",
-                                "truncated", "delay", "drop",    "cut"};
+const QStringList faultKinds = {"error", "500",  "notjson", "null",     "true",   "truncated",
+                                "delay", "drop", "cut",     "redirect", "trickle"};
 constexpr int maxReps = 100000;
 
 const char* methodName(QHttpServerRequest::Method method) {
@@ -61,6 +61,10 @@ bool matches(const QString& prefix, const QString& rest) {
     return rest.startsWith(prefix) || decoded(rest).startsWith(decoded(prefix));
 }
 
+QString queryValue(const QUrlQuery& query, const char* name) {
+    return query.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
+}
+
 QByteArray page(const QString& title) {
     return QStringLiteral("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>%1</title>"
                           "</head><body><h1>%1</h1></body></html>\n")
@@ -86,8 +90,13 @@ DirectoryServer::Answer DirectoryServer::error(const QString& message, int statu
 }
 
 void DirectoryServer::send(QHttpServerResponder& responder, const Answer& answer) {
-    responder.write(answer.body, {{"Content-Type", answer.contentType}},
-                    static_cast<QHttpServerResponder::StatusCode>(answer.status));
+    const auto status = static_cast<QHttpServerResponder::StatusCode>(answer.status);
+    if (answer.location.isEmpty())
+        responder.write(answer.body, {{"Content-Type", answer.contentType}}, status);
+    else
+        responder.write(answer.body,
+                        {{"Content-Type", answer.contentType}, {"Location", answer.location}},
+                        status);
 }
 
 bool DirectoryServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -114,12 +123,15 @@ bool DirectoryServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
     const bool isApi = path.startsWith(apiPrefix);
     const QString rest = isApi ? path.mid(apiPrefix.size()) : path;
     const Answer real = !isApi ? site(path) : sigError.isEmpty() ? api(rest) : error(sigError);
-    respond(std::move(responder), socket, withExtras(rest, real), takeFault(rest));
+    const QString target = query.isEmpty() ? path : path + u'?' + query;
+    respond(std::move(responder), socket, withExtras(rest, real), takeFault(rest), target);
     return true;
 }
 
+// `target` is the request's path and query as they came, for a redirect that keeps them.
 void DirectoryServer::respond(QHttpServerResponder responder, QTcpSocket* socket,
-                              const Answer& real, const std::optional<Fault>& fault) {
+                              const Answer& real, const std::optional<Fault>& fault,
+                              const QString& target) {
     if (!fault) {
         send(responder, real);
     } else if (fault->kind == u"error") {
@@ -141,19 +153,44 @@ void DirectoryServer::respond(QHttpServerResponder responder, QTcpSocket* socket
         });
     } else if (fault->kind == u"cut") {
         cut(socket, real);
+    } else if (fault->kind == u"redirect") {
+        const QString location = QString(fault->location).replace("{request}", target);
+        send(responder, {fault->status, "text/plain", "redirected\n", location.toUtf8()});
+    } else if (fault->kind == u"trickle") {
+        trickle(socket, real, fault->ms);
     }
     // "drop": no answer at all; the connection stays open until the client closes it.
 }
 
-// The head of the answer with its whole length announced and the first half of its body, then
-// the connection closes: the transfer breaks off in the middle.
+// The head of an answer written by hand, its whole length announced; the connection closes
+// after the answer.
+QByteArray DirectoryServer::head(const Answer& answer) {
+    return "HTTP/1.1 " + QByteArray::number(answer.status) +
+           " OK\r\nContent-Type: " + answer.contentType +
+           "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+           "\r\nConnection: close\r\n\r\n";
+}
+
+// The head and the first half of the body, then the connection closes: the transfer breaks
+// off in the middle.
 void DirectoryServer::cut(QTcpSocket* socket, const Answer& answer) {
-    const QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) +
-                            " OK\r\nContent-Type: " + answer.contentType +
-                            "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
-                            "\r\nConnection: close\r\n\r\n";
-    socket->write(head + answer.body.left(answer.body.size() / 2));
+    socket->write(head(answer) + answer.body.left(answer.body.size() / 2));
     socket->disconnectFromHost();
+}
+
+// The head at once, then the body one byte every `ms`: never silent for long, and never done
+// soon. The timer goes with the socket when the client hangs up.
+void DirectoryServer::trickle(QTcpSocket* socket, const Answer& answer, int ms) {
+    socket->write(head(answer));
+    auto* timer = new QTimer(socket);
+    auto sent = std::make_shared<qsizetype>(0);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body = answer.body, sent] {
+        if (*sent < body.size()) socket->write(body.mid((*sent)++, 1));
+        if (*sent < body.size()) return;
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    timer->start(ms);
 }
 
 void DirectoryServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -234,9 +271,7 @@ DirectoryServer::Answer DirectoryServer::site(const QString& path) const {
 
 DirectoryServer::Answer DirectoryServer::control(const QString& path, const QString& query) {
     const QUrlQuery q(query);
-    const auto value = [&](const char* name) {
-        return q.queryItemValue(QString::fromLatin1(name), QUrl::FullyDecoded);
-    };
+    const auto value = [&](const char* name) { return queryValue(q, name); };
     const QString command = path.mid(controlPrefix.size());
 
     if (command == u"requests") return json(log_);
@@ -247,16 +282,7 @@ DirectoryServer::Answer DirectoryServer::control(const QString& path, const QStr
         return json(QJsonObject{{"ok", true}});
     }
     if (command == u"extra") return addExtra(command, value("path"), value("json"));
-    if (command == u"fault") {
-        Fault fault{value("path"), value("kind"), value("ms").toInt(), value("times").toInt()};
-        if (!faultKinds.contains(fault.kind))
-            return error(QStringLiteral("unknown fault kind"), 400);
-        if (fault.ms < 0 || fault.remaining < 0) return error(QStringLiteral("bad numbers"), 400);
-        // A new fault for the same prefix replaces the old one.
-        faults_.removeIf([&](const Fault& f) { return f.prefix == fault.prefix; });
-        faults_.append(fault);
-        return json(QJsonObject{{"ok", true}});
-    }
+    if (command == u"fault") return addFault(q);
     if (command == u"reps") {
         bool ok = false;
         const int count = value("count").toInt(&ok);
@@ -265,6 +291,24 @@ DirectoryServer::Answer DirectoryServer::control(const QString& path, const QStr
         return json(QJsonObject{{"ok", true}});
     }
     return error(QStringLiteral("unknown control"), 404);
+}
+
+DirectoryServer::Answer DirectoryServer::addFault(const QUrlQuery& q) {
+    const auto value = [&](const char* name) { return queryValue(q, name); };
+    Fault fault{value("path"), value("kind"), value("ms").toInt(), value("times").toInt(),
+                value("location")};
+    if (q.hasQueryItem(QStringLiteral("status"))) fault.status = value("status").toInt();
+    if (!faultKinds.contains(fault.kind)) return error(QStringLiteral("unknown fault kind"), 400);
+    if (fault.ms < 0 || fault.remaining < 0) return error(QStringLiteral("bad numbers"), 400);
+    if (fault.kind == u"redirect" &&
+        (fault.location.isEmpty() || fault.status < 300 || fault.status > 399))
+        return error(QStringLiteral("a redirect needs a location and a 3xx status"), 400);
+    if (fault.kind == u"trickle" && fault.ms == 0)
+        return error(QStringLiteral("a trickle needs ms"), 400);
+    // A new fault for the same prefix replaces the old one.
+    faults_.removeIf([&](const Fault& f) { return f.prefix == fault.prefix; });
+    faults_.append(fault);
+    return json(QJsonObject{{"ok", true}});
 }
 
 DirectoryServer::Answer DirectoryServer::addExtra(const QString& command, const QString& prefix,

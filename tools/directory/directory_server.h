@@ -14,6 +14,7 @@
 #include <optional>
 
 class QHttpServerResponder;
+class QUrlQuery;
 
 class DirectoryServer : public QAbstractHttpServer {
 public:
@@ -34,6 +35,7 @@ private:
         int status = 200;
         QByteArray contentType;
         QByteArray body;
+        QByteArray location; // the Location header of a redirect
     };
 
     struct Fault {
@@ -41,6 +43,8 @@ private:
         QString kind;
         int ms = 0;
         int remaining = 0; // 0: applies until reset
+        QString location;  // "redirect": the target, "{request}" the request's path and query
+        int status = 302;  // "redirect": a 3xx status
     };
 
     // Entries added to the JSON object answers of the paths that start with the prefix.
@@ -60,9 +64,12 @@ private:
     Answer addExtra(const QString& command, const QString& prefix, const QString& json);
     std::optional<Fault> takeFault(const QString& rest);
     Answer withExtras(const QString& rest, Answer answer) const;
+    Answer addFault(const QUrlQuery& query);
     void respond(QHttpServerResponder responder, QTcpSocket* socket, const Answer& real,
-                 const std::optional<Fault>& fault);
+                 const std::optional<Fault>& fault, const QString& target);
+    static QByteArray head(const Answer& answer);
     static void cut(QTcpSocket* socket, const Answer& answer);
+    static void trickle(QTcpSocket* socket, const Answer& answer, int ms);
 
     Options options_;
     QJsonArray log_;

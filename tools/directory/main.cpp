@@ -43,6 +43,9 @@ int main(int argc, char* argv[]) {
     parser.addHelpOption();
     const QCommandLineOption portOption("port", "Port to listen on (0 picks a free one).", "N",
                                         "0");
+    const QCommandLineOption hostOption(
+        "host", "Loopback address to listen on, such as 127.0.0.2 for a second host.", "ADDRESS",
+        "127.0.0.1");
     const QCommandLineOption userOption("user", "API user that signs requests.", "NAME", "primary");
     const QCommandLineOption keyOption("key", "API key that signs requests.", "KEY",
                                        "tovranademo0000000000000000000000000000k");
@@ -50,7 +53,8 @@ int main(int argc, char* argv[]) {
     const QCommandLineOption tlsCertOption(
         "tls-cert", "Serve HTTPS with this PEM certificate (needs --tls-key).", "FILE");
     const QCommandLineOption tlsKeyOption("tls-key", "The PEM private key of --tls-cert.", "FILE");
-    parser.addOptions({portOption, userOption, keyOption, repsOption, tlsCertOption, tlsKeyOption});
+    parser.addOptions(
+        {portOption, hostOption, userOption, keyOption, repsOption, tlsCertOption, tlsKeyOption});
     parser.process(app);
 
     bool portOk = false;
@@ -59,6 +63,12 @@ int main(int argc, char* argv[]) {
     const int reps = parser.value(repsOption).toInt(&repsOk);
     if (!portOk || port > 65535 || !repsOk || reps < 0) {
         std::fputs("tovrana-directory: --port must be 0..65535 and --reps at least 0\n", stderr);
+        return 2;
+    }
+    const QHostAddress host(parser.value(hostOption));
+    if (host.protocol() != QAbstractSocket::IPv4Protocol || !host.isLoopback()) {
+        std::fputs("tovrana-directory: --host must be an IPv4 loopback address (127.x.x.x)\n",
+                   stderr);
         return 2;
     }
 
@@ -70,13 +80,15 @@ int main(int argc, char* argv[]) {
                    stderr);
         return 2;
     }
-    const quint16 bound = server.listen(QHostAddress::LocalHost, static_cast<quint16>(port));
+    const quint16 bound = server.listen(host, static_cast<quint16>(port));
+    const QByteArray address = host.toString().toLatin1();
     if (bound == 0) {
-        std::fprintf(stderr, "tovrana-directory: cannot listen on 127.0.0.1:%u\n", port);
+        std::fprintf(stderr, "tovrana-directory: cannot listen on %s:%u\n", address.constData(),
+                     port);
         return 1;
     }
-    // Callers read the port from this one line, whichever the scheme.
-    std::printf("listening on 127.0.0.1:%u\n", unsigned(bound));
+    // Callers read the address and port from this one line, whichever the scheme.
+    std::printf("listening on %s:%u\n", address.constData(), unsigned(bound));
     std::fflush(stdout);
     return app.exec();
 }

@@ -1,0 +1,92 @@
+#include "network_policy.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+constexpr char refusalProperty[] = "platform.refusal";
+
+int effectivePort(const QUrl& url) {
+    return url.port(url.scheme() == u"https" ? 443 : 80);
+}
+
+// The host the redirect names, with its port when it gives one: never its path or query,
+// which may carry the request's signature.
+QString hostOf(const QUrl& url) {
+    const QString host = url.host().isEmpty() ? QStringLiteral("no host") : url.host();
+    return url.port() < 0 ? host : host + u':' + QString::number(url.port());
+}
+
+// Ends the reply as a failed request that says why.
+void stop(QNetworkReply* reply, const QString& why) {
+    if (reply->isFinished()) return;
+    reply->setProperty(refusalProperty, why);
+    reply->abort();
+}
+
+QString seconds(int ms) {
+    return QString::number(ms / 1000.0, 'g', 6) + " s";
+}
+
+} // namespace
+
+QString redirectRefusal(const QUrl& original, const QUrl& current, const QUrl& target) {
+    const auto refused = [&](const char* reason) {
+        return "Refused a redirect to " + hostOf(target) + ": " + QLatin1String(reason);
+    };
+    const QString scheme = target.scheme();
+    if (scheme != u"http" && scheme != u"https") return refused("not an http or https address");
+    if (target.host() != original.host()) return refused("another host");
+    if (scheme == u"http" && (original.scheme() == u"https" || current.scheme() == u"https"))
+        return refused("from https down to http");
+    const bool upgrade = original.scheme() == u"http" && scheme == u"https";
+    if (!upgrade && effectivePort(target) != effectivePort(original))
+        return refused("another port");
+    return {};
+}
+
+QNetworkReply* RequestPolicy::get(QNetworkAccessManager& network, const QString& url) const {
+    // TolerantMode keeps the escapes as the caller wrote them.
+    QNetworkRequest request(QUrl::fromEncoded(url.toUtf8(), QUrl::TolerantMode));
+    request.setTransferTimeout(transferTimeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    QNetworkReply* reply = network.get(request);
+
+    // Each hop is judged against the request itself, and against the hop before it for the
+    // step down from https.
+    const QUrl original = request.url();
+    auto current = std::make_shared<QUrl>(original);
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [reply, original, current](const QUrl& to) {
+                         const QUrl target = current->resolved(to);
+                         const QString why = redirectRefusal(original, *current, target);
+                         if (!why.isEmpty()) return stop(reply, why);
+                         *current = target;
+                         emit reply->redirectAllowed();
+                     });
+
+    // Qt's time-out counts only silence; this bound counts the whole transfer.
+    if (transferBoundMs <= 0) return reply;
+    auto* bound = new QTimer(reply);
+    bound->setSingleShot(true);
+    QObject::connect(bound, &QTimer::timeout, reply, [reply, ms = transferBoundMs] {
+        stop(reply, "No whole answer within " + seconds(ms));
+    });
+    QObject::connect(reply, &QNetworkReply::finished, bound, &QTimer::stop);
+    bound->start(transferBoundMs);
+    return reply;
+}
+
+QString RequestPolicy::refusal(const QNetworkReply* reply) {
+    return reply->property(refusalProperty).toString();
+}
+
+} // namespace platform
