@@ -172,6 +172,7 @@ private slots:
         prepare();
     }
     void init() {
+        testing::failOnReportedFailures();
         QVERIFY(directory.reset());
         // Every test starts from the first run's folder.
         for (const QString& name : QDir(documents).entryList(QDir::Files | QDir::Hidden))

@@ -63,8 +63,10 @@ int runToEnd(const QStringList& command, const std::optional<QString>& store) {
         process.waitForFinished();
         return -1;
     }
+    const QByteArray console = process.readAllStandardError();
+    testing::passOnReportedFailures(console);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        qWarning("%s", process.readAllStandardError().constData());
+        qWarning("%s", console.constData());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -94,6 +96,7 @@ private slots:
         QVERIFY2(authority.isValid(), qPrintable(authority.error()));
         QVERIFY2(another.isValid(), qPrintable(another.error()));
     }
+    void init() { testing::failOnReportedFailures(); }
 
     // This process's system trust lacks the test's authority: the request fails with no
     // answer, and the copy stored before is served, unchanged on disk.

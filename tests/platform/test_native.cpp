@@ -2,6 +2,7 @@
 // folder, the stand-in web view, the back key and the request to quit.
 #include "platform/desktop_native.h"
 #include "platform/folders.h"
+#include "support/reported_failures.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -114,6 +115,7 @@ private slots:
             QDesktopServices::unsetUrlHandler(scheme);
     }
     void init() {
+        testing::failOnReportedFailures();
         _catcher.urls.clear();
         QDir(_folders.temporary()).removeRecursively();
         _native = std::make_unique<DesktopNative>(_folders, nullptr);

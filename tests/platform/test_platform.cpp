@@ -6,6 +6,7 @@
 #include "platform/json.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "support/reported_failures.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -21,6 +22,8 @@ using namespace platform;
 class TestPlatform : public QObject {
     Q_OBJECT
 private slots:
+    void init() { testing::failOnReportedFailures(); }
+
     void timerTicksUntilItsLastIteration() {
         ManualClock clock;
         QList<int> ticks;

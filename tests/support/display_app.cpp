@@ -37,6 +37,7 @@ DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qrea
     , driver_(std::make_unique<platform::TestDriver>(
           platform::TestDriver::Parts{&view, nullptr, nullptr, &alerts, &clock}))
     , driver(*driver_) {
+    failOnReportedFailures();
     QStandardPaths::setTestModeEnabled(true);
     view.show();
     if (user == User::Returning && documents.isEmpty()) storeReturningUser(folders);

@@ -370,6 +370,7 @@ private slots:
                                          throw tov::ProgrammingError("Need a picture");
                                      }});
         ConsoleCapture console;
+        testing::expectReportedFailure("Need a picture");
         f.native.completeDownload(0, true, "picture bytes");
         QCOMPARE(console.lines.filter("Need a picture").size(), 1);
     }
@@ -463,6 +464,7 @@ private slots:
         QVERIFY(app.driver.waitForScene("scene.settings"));
         app.our().backScene = "scene.broken";
         ConsoleCapture console;
+        testing::expectReportedFailure("Need a rep");
         QVERIFY(app.native.sendKey("back", "up"));
         QCOMPARE(console.lines.filter("Need a rep").size(), 1);
     }

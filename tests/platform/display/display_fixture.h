@@ -8,6 +8,7 @@
 #include "platform/display/test_driver.h"
 #include "platform/display/widget_kit.h"
 #include "platform/folders.h"
+#include "support/reported_failures.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,6 +18,7 @@
 struct DisplayFixture {
     explicit DisplayFixture(qreal scale = 1)
         : view(display, QSize(qRound(320 * scale), qRound(480 * scale))) {
+        testing::failOnReportedFailures();
         view.show();
         kit.loadTheme(platform::Theme{}, "themes/theme_6/");
     }
