@@ -5,6 +5,7 @@
 // executable is run in a mount namespace of its own in which that folder holds the authority.
 #include "support/app_fixture.h"
 #include "support/directory_process.h"
+#include "support/skips.h"
 #include "support/test_authority.h"
 #include "tov/event_log.h"
 
@@ -184,7 +185,7 @@ private slots:
             folder = (store == "own" ? authority : another).trustStore();
             QVERIFY2(folder, qPrintable(authority.error() + another.error()));
             if (!ownTrustStoreAllowed(*folder))
-                QSKIP("this machine gives a process no mount namespace of its own (unshare)");
+                TOV_SKIP("this machine gives a process no mount namespace of its own (unshare)");
         }
 
         QTemporaryDir dir;
@@ -223,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTls)
+TOV_TEST_GUILESS_MAIN(TestTls)
 #include "test_tls.moc"

@@ -1,8 +1,10 @@
 // The tests' own support, as a run of a test shows it: a programming error reported where the
-// event loop calls in fails the test function it happens in, unless the function expects it.
-// The cases are small tests of this binary's own, run as a child ("--child FUNCTION...").
+// event loop calls in fails the test function it happens in, unless the function expects it;
+// a run that skipped ends with the code CTest counts as a skip, unless something failed. The
+// cases are small tests of this binary's own, run as a child ("--child FUNCTION...").
 #include "platform/display/display_fixture.h"
 #include "support/display_app.h"
+#include "support/skips.h"
 
 #include "tov/errors.h"
 
@@ -63,6 +65,10 @@ private slots:
             QVERIFY(f.driver.tap("BUT_BROKEN"));
         }
     }
+
+    void passes() {}
+    void skips() { TOV_SKIP("nothing to run here"); }
+    void fails() { QFAIL("a check that does not hold"); }
 };
 
 class TestSupport : public QObject {
@@ -101,6 +107,25 @@ private slots:
         QVERIFY2(run.output.contains(verdict), qPrintable(run.output));
         QCOMPARE(run.exitCode, expected ? 0 : 1);
     }
+
+    // A skip ends the run with the skip code only when nothing failed.
+    void aSkipIsReportedOnlyWhenNothingFailed_data() {
+        QTest::addColumn<QStringList>("functions");
+        QTest::addColumn<int>("exitCode");
+        const int skipped = TOV_TEST_SKIP_CODE;
+        QTest::newRow("passes") << QStringList{"passes"} << 0;
+        QTest::newRow("skips") << QStringList{"skips"} << skipped;
+        QTest::newRow("skips and passes") << QStringList{"skips", "passes"} << skipped;
+        QTest::newRow("fails") << QStringList{"fails"} << 1;
+        QTest::newRow("skips, then fails") << QStringList{"skips", "fails"} << 1;
+        QTest::newRow("fails, then skips") << QStringList{"fails", "skips"} << 1;
+    }
+    void aSkipIsReportedOnlyWhenNothingFailed() {
+        QFETCH(QStringList, functions);
+        QFETCH(int, exitCode);
+        const Run run = child(functions);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(run.output));
+    }
 };
 
 // Run with "--child FUNCTION...", the binary is the child that runs the cases.
@@ -114,7 +139,8 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     ChildTests child;
     TestSupport test;
-    return QTest::qExec(asChild ? static_cast<QObject*>(&child) : &test, argc, argv);
+    return testing::exitCodeOf(
+        QTest::qExec(asChild ? static_cast<QObject*>(&child) : &test, argc, argv));
 }
 
 #include "test_support.moc"
