@@ -48,8 +48,8 @@ DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qrea
     services.display = &display;
     services.position = position.get();
     ctx = app::startUp(services, std::move(settings));
-    *driver_ =
-        platform::TestDriver({&view, ctx->GUI.get(), ctx->sceneManager.get(), &alerts, &clock});
+    *driver_ = platform::TestDriver(
+        {&view, ctx->GUI.get(), ctx->sceneManager.get(), &alerts, &clock, TOV_TEST_SCREENSHOTS});
 }
 
 DisplayApp::~DisplayApp() {

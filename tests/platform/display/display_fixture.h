@@ -33,5 +33,5 @@ struct DisplayFixture {
     platform::WidgetKit kit{display};
     platform::SceneManager scenes{display};
     platform::DisplayAlerts alerts{display};
-    platform::TestDriver driver{{&view, &kit, &scenes, &alerts, &clock}};
+    platform::TestDriver driver{{&view, &kit, &scenes, &alerts, &clock, TOV_TEST_SCREENSHOTS}};
 };
