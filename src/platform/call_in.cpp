@@ -5,7 +5,7 @@
 namespace platform {
 
 void reportFailure(const char* where, const std::exception& error) {
-    qCritical().noquote() << where << "failed:" << error.what();
+    qWarning().noquote() << where << "failed:" << error.what();
 }
 
 } // namespace platform

@@ -5,7 +5,8 @@
 
 namespace platform {
 
-// Reports on the console an exception that reached a place where the event loop calls in.
+// Reports on the console an exception that reached a place where the event loop calls in, as a
+// warning "WHERE failed: WHAT" (a warning, so that a test can fail on it).
 void reportFailure(const char* where, const std::exception& error);
 
 // Runs work at a place where the event loop calls in (a touch, a timer, an HTTP completion, a

@@ -3,6 +3,7 @@
 // Steps that the executable's tests share: its settings for the loopback directory, the
 // choices of a returning user, and runs of the real executable, headless.
 #include "support/directory_process.h"
+#include "support/reported_failures.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -58,6 +59,7 @@ inline QStringList headless() {
 }
 
 // Runs the app until `done` holds (or 10 s pass), then ends it; gives whether it was still running.
+// Here and in runToEnd, the failures the app reported count as this test's (reported_failures.h).
 inline bool runApp(const QStringList& args, const std::function<bool()>& done,
                    QByteArray* err = nullptr) {
     QProcess app;
@@ -70,7 +72,9 @@ inline bool runApp(const QStringList& args, const std::function<bool()>& done,
     const bool running = app.state() == QProcess::Running;
     app.kill();
     app.waitForFinished();
-    if (err) *err = app.readAllStandardError();
+    const QByteArray console = app.readAllStandardError();
+    testing::passOnReportedFailures(console);
+    if (err) *err = console;
     return running && done();
 }
 
@@ -78,11 +82,13 @@ inline bool runApp(const QStringList& args, const std::function<bool()>& done,
 inline int runToEnd(const QStringList& args) {
     QProcess app;
     app.start(TOVRANA_APP_BIN, headless() + args);
-    if (!app.waitForFinished(20000)) {
+    const bool ended = app.waitForFinished(20000);
+    if (!ended) {
         app.kill();
         app.waitForFinished();
-        return -1;
     }
+    testing::passOnReportedFailures(app.readAllStandardError());
+    if (!ended) return -1;
     return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
 }
 

@@ -41,7 +41,10 @@ class TestApp : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(directory.start()); }
-    void init() { QVERIFY(directory.reset()); }
+    void init() {
+        testing::failOnReportedFailures();
+        QVERIFY(directory.reset());
+    }
 
     void firstAndSecondRunKeepTheIdentifier() {
         QTemporaryDir dir;

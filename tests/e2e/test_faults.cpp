@@ -5,6 +5,7 @@
 #include "app_run.h"
 #include "support/app_fixture.h"
 #include "support/read_only_folder.h"
+#include "support/skips.h"
 #include "tov/utils/urldata/urldata.h"
 
 #include <QGuiApplication>
@@ -172,6 +173,7 @@ private slots:
         prepare();
     }
     void init() {
+        testing::failOnReportedFailures();
         QVERIFY(directory.reset());
         // Every test starts from the first run's folder.
         for (const QString& name : QDir(documents).entryList(QDir::Files | QDir::Hidden))
@@ -227,7 +229,7 @@ private slots:
         QFETCH(QString, kind);
         if (!kind.isEmpty()) QVERIFY(directory.fault("", kind));
         const testing::ReadOnlyFolder readOnly(documents);
-        if (readOnly.writable()) QSKIP("the documents folder cannot be made read-only here");
+        if (readOnly.writable()) TOV_SKIP("the documents folder cannot be made read-only here");
         checkRunLosesNothing(stored);
     }
 
@@ -300,7 +302,7 @@ int main(int argc, char* argv[]) {
     if (argc == 3 && qstrcmp(argv[1], writerMode) == 0)
         return writeWithoutEnd(QString::fromLocal8Bit(argv[2]));
     TestFaults test;
-    return QTest::qExec(&test, argc, argv);
+    return testing::exitCodeOf(QTest::qExec(&test, argc, argv));
 }
 
 #include "test_faults.moc"

@@ -73,6 +73,7 @@ class TestRedirects : public QObject {
 
 private slots:
     void initTestCase() {
+        testing::failOnReportedFailures();
         QVERIFY(directory.start());
         QVERIFY(otherHost.start({"--host", "127.0.0.2"}));
         documents = dir.filePath("docs");
@@ -87,6 +88,7 @@ private slots:
         QCOMPARE(documentsOf(documents), stored);
     }
     void init() {
+        testing::failOnReportedFailures();
         // Each run starts from the good run's folder.
         QDir(documents).removeRecursively();
         QVERIFY(QDir().mkpath(documents));

@@ -5,6 +5,7 @@
 // executable is run in a mount namespace of its own in which that folder holds the authority.
 #include "support/app_fixture.h"
 #include "support/directory_process.h"
+#include "support/skips.h"
 #include "support/test_authority.h"
 #include "tov/event_log.h"
 
@@ -63,8 +64,10 @@ int runToEnd(const QStringList& command, const std::optional<QString>& store) {
         process.waitForFinished();
         return -1;
     }
+    const QByteArray console = process.readAllStandardError();
+    testing::passOnReportedFailures(console);
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        qWarning("%s", process.readAllStandardError().constData());
+        qWarning("%s", console.constData());
     return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
 }
 
@@ -94,6 +97,7 @@ private slots:
         QVERIFY2(authority.isValid(), qPrintable(authority.error()));
         QVERIFY2(another.isValid(), qPrintable(another.error()));
     }
+    void init() { testing::failOnReportedFailures(); }
 
     // This process's system trust lacks the test's authority: the request fails with no
     // answer, and the copy stored before is served, unchanged on disk.
@@ -181,7 +185,7 @@ private slots:
             folder = (store == "own" ? authority : another).trustStore();
             QVERIFY2(folder, qPrintable(authority.error() + another.error()));
             if (!ownTrustStoreAllowed(*folder))
-                QSKIP("this machine gives a process no mount namespace of its own (unshare)");
+                TOV_SKIP("this machine gives a process no mount namespace of its own (unshare)");
         }
 
         QTemporaryDir dir;
@@ -220,5 +224,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTls)
+TOV_TEST_GUILESS_MAIN(TestTls)
 #include "test_tls.moc"

@@ -4,6 +4,7 @@
 #include "platform/desktop_native.h"
 #include "platform/folders.h"
 #include "support/directory_process.h"
+#include "support/reported_failures.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -137,6 +138,7 @@ private slots:
             QDesktopServices::unsetUrlHandler(scheme);
     }
     void init() {
+        testing::failOnReportedFailures();
         _catcher.urls.clear();
         QDir(_folders.temporary()).removeRecursively();
         _native = std::make_unique<DesktopNative>(_folders, nullptr);

@@ -10,6 +10,7 @@
 #include "platform/timer.h"
 #include "support/directory_process.h"
 #include "support/test_authority.h"
+#include "support/reported_failures.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -77,6 +78,7 @@ private slots:
         for (DirectoryProcess* d : {&home, &otherPort, &otherHost, &secure})
             QVERIFY(d->reset());
     }
+    void init() { testing::failOnReportedFailures(); }
 
     void timerTicksUntilItsLastIteration() {
         ManualClock clock;

@@ -1,5 +1,6 @@
 // The device position: the sources a setting names and the hidden map view on top of them.
 #include "platform/position.h"
+#include "support/reported_failures.h"
 
 #include <QGeoPositionInfo>
 #include <QSignalSpy>
@@ -22,6 +23,7 @@ class TestPosition : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { testing::failOnReportedFailures(); }
 
     void mapViewGivesThePositionOfTheSource_data() {
         QTest::addColumn<QString>("setting");

@@ -4,6 +4,7 @@
 #include "results_steps.h"
 
 #include "support/read_only_folder.h"
+#include "support/skips.h"
 
 #include "tov/scene_names.h"
 
@@ -173,7 +174,7 @@ private slots:
         if (!kind.isEmpty()) QVERIFY(directory.fault("", kind));
         std::optional<testing::ReadOnlyFolder> locked;
         if (readOnly) locked.emplace(documents);
-        if (locked && locked->writable()) QSKIP("the documents folder cannot be made read-only");
+        if (locked && locked->writable()) TOV_SKIP("the documents folder cannot be made read-only");
         testing::DisplayApp app(testing::liveSettings(directory), documents);
         Ends companyEnds(app.our(), "companies");
         Ends searchEnds(app.our(), searchPath);
@@ -285,5 +286,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFaultScreens)
+TOV_TEST_MAIN(TestFaultScreens)
 #include "test_fault_screens.moc"

@@ -199,6 +199,7 @@ private slots:
                                       throw tov::ProgrammingError("Need a rep");
                                   }});
         ConsoleCapture console;
+        testing::expectReportedFailure("Need a rep");
         QVERIFY(app.driver.tap("BUT_BROKEN"));
         QCOMPARE(console.lines.filter("failed: Need a rep").size(), 1);
         app.driver.tap(app.tabbar().bar()->tabRect(4).center());

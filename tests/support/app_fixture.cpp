@@ -24,6 +24,7 @@ tov::AppSettings testSettings(const QString& apiBase, const QString& key, quint1
 AppFixture::AppFixture(tov::AppSettings settings, int debugLevel, const QString& documents)
     : folders(documents.isEmpty() ? dir.path() + "/documents" : documents,
               dir.path() + "/resources", dir.path() + "/tmp") {
+    failOnReportedFailures();
     QStandardPaths::setTestModeEnabled(true);
     ctx = tov::startCore({clock, folders, http, native}, std::move(settings));
     ctx->offlineMarker = &marker;

@@ -1,7 +1,10 @@
 #pragma once
 
 // A fresh app context for a test: a private documents folder, the manual clock, recording
-// native services and a recording offline marker, with the real HTTP client.
+// native services and a recording offline marker, with the real HTTP client. A reported
+// failure fails the test function that made it (reported_failures.h).
+#include "reported_failures.h"
+
 #include "tov/app_context.h"
 #include "tov/offline_marker.h"
 

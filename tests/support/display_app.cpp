@@ -37,6 +37,7 @@ DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qrea
     , driver_(std::make_unique<platform::TestDriver>(
           platform::TestDriver::Parts{&view, nullptr, nullptr, &alerts, &clock}))
     , driver(*driver_) {
+    failOnReportedFailures();
     QStandardPaths::setTestModeEnabled(true);
     view.show();
     if (user == User::Returning && documents.isEmpty()) storeReturningUser(folders);
@@ -47,8 +48,8 @@ DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qrea
     services.display = &display;
     services.position = position.get();
     ctx = app::startUp(services, std::move(settings));
-    *driver_ =
-        platform::TestDriver({&view, ctx->GUI.get(), ctx->sceneManager.get(), &alerts, &clock});
+    *driver_ = platform::TestDriver(
+        {&view, ctx->GUI.get(), ctx->sceneManager.get(), &alerts, &clock, TOV_TEST_SCREENSHOTS});
 }
 
 DisplayApp::~DisplayApp() {

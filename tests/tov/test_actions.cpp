@@ -371,6 +371,7 @@ private slots:
                                          throw tov::ProgrammingError("Need a picture");
                                      }});
         ConsoleCapture console;
+        testing::expectReportedFailure("Need a picture");
         f.native.completeDownload(0, true, "picture bytes");
         QCOMPARE(console.lines.filter("Need a picture").size(), 1);
     }
@@ -465,6 +466,7 @@ private slots:
         QVERIFY(app.driver.waitForScene(tov::scenes::settings));
         app.our().backScene = "scene.broken";
         ConsoleCapture console;
+        testing::expectReportedFailure("Need a rep");
         QVERIFY(app.native.sendKey("back", "up"));
         QCOMPARE(console.lines.filter("Need a rep").size(), 1);
     }

@@ -256,6 +256,7 @@ private slots:
     void aFailingProcessorIsReportedAndRequestsGoOn() {
         auto f = fixtureFor(directory);
         ConsoleCapture console;
+        testing::expectReportedFailure("Need a company");
         f->our().urldata->get(companies, {.processor = [](tov::UrlDataEvent) -> tov::UrlDataEvent {
                                   throw tov::ProgrammingError("Need a company");
                               }});

@@ -340,6 +340,8 @@ private slots:
     void aFailingFunctionIsReportedAndTheTagIsStillFreedAtTheLastTick() {
         AppFixture f;
         ConsoleCapture console;
+        testing::expectReportedFailure("Need a city");
+        testing::expectReportedFailure("Need a dialog");
         int fetches = 0;
         tov::watchForChangingValues(f.our(), {.tag = "cities",
                                               .fetch = [&]() -> WatchRecord {

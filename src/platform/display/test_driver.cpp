@@ -136,8 +136,8 @@ bool TestDriver::answerAlert(int button) {
 }
 
 QString TestDriver::screenshot(const QString& fileName, qreal scale) const {
-    if (!_p.view) return {};
-    const QString folder = qEnvironmentVariable("TOVRANA_SCREENSHOTS", "screenshots");
+    const QString folder = qEnvironmentVariable("TOVRANA_SCREENSHOTS", _p.screenshots);
+    if (!_p.view || folder.isEmpty()) return {};
     QDir().mkpath(folder);
     const QString path = QDir(folder).filePath(fileName);
     return saveScreenshot(_p.view->display(), path, scale) ? path : QString();

@@ -31,6 +31,8 @@ public:
         SceneManager* scenes = nullptr;
         DisplayAlerts* alerts = nullptr;
         ManualClock* clock = nullptr;
+        // Where screenshots go when TOVRANA_SCREENSHOTS names no folder.
+        QString screenshots;
     };
     // A driver for the parts given.
     explicit TestDriver(Parts parts);
@@ -62,8 +64,9 @@ public:
     // Taps button n of the alert in front; false when there is no alert or no such button.
     bool answerAlert(int button);
 
-    // Saves the display into $TOVRANA_SCREENSHOTS (or ./screenshots) under a file name, at a
-    // scale (the content scale when 0); returns the full path, empty when it failed.
+    // Saves the display into $TOVRANA_SCREENSHOTS (else the parts' screenshots folder) under a
+    // file name, at a scale (the content scale when 0); returns the full path, empty when it
+    // failed or there is no folder.
     QString screenshot(const QString& fileName, qreal scale = 0) const;
 
 private:

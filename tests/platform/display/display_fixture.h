@@ -8,6 +8,7 @@
 #include "platform/display/test_driver.h"
 #include "platform/display/widget_kit.h"
 #include "platform/folders.h"
+#include "support/reported_failures.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -17,6 +18,7 @@
 struct DisplayFixture {
     explicit DisplayFixture(qreal scale = 1)
         : view(display, QSize(qRound(320 * scale), qRound(480 * scale))) {
+        testing::failOnReportedFailures();
         view.show();
         kit.loadTheme(platform::Theme{}, "themes/theme_6/");
     }
@@ -31,5 +33,5 @@ struct DisplayFixture {
     platform::WidgetKit kit{display};
     platform::SceneManager scenes{display};
     platform::DisplayAlerts alerts{display};
-    platform::TestDriver driver{{&view, &kit, &scenes, &alerts, &clock}};
+    platform::TestDriver driver{{&view, &kit, &scenes, &alerts, &clock, TOV_TEST_SCREENSHOTS}};
 };

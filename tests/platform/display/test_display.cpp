@@ -15,6 +15,8 @@ class TestDisplay : public QObject {
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // For the displays made without the fixture.
+    void init() { testing::failOnReportedFailures(); }
 
     void imageRule_data() {
         QTest::addColumn<qreal>("scale");

@@ -80,7 +80,7 @@ private slots:
         };
         auto failOn = [&](const auto&...) { fail(); };
         for (int i = 0; i < reports; ++i)
-            QTest::ignoreMessage(QtCriticalMsg, QRegularExpression("failed: broken handler$"));
+            testing::expectReportedFailure("broken handler");
 
         const QPointF spot(160, 300);
         std::unique_ptr<Timer> timer;
