@@ -75,10 +75,10 @@ private slots:
         QVERIFY(secure.startTls(*certificate));
     }
     void init() {
+        testing::failOnReportedFailures();
         for (DirectoryProcess* d : {&home, &otherPort, &otherHost, &secure})
             QVERIFY(d->reset());
     }
-    void init() { testing::failOnReportedFailures(); }
 
     void timerTicksUntilItsLastIteration() {
         ManualClock clock;
