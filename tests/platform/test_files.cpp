@@ -1,14 +1,19 @@
 // The platform's own files: a file written aside that replaces the earlier one only when all of
-// it is on disk.
+// it is on disk, and the app's temporary folder, made afresh for each run.
+#include "platform/folders.h"
 #include "platform/save_file.h"
 
 #include "support/file_size_limit.h"
+#include "support/planted_links.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace platform;
 
@@ -85,6 +90,64 @@ private slots:
         QVERIFY(!saveFile(_dir.filePath("missing/entry.cache"), "x", &error));
         QVERIFY2(error.startsWith("Cannot write " + _dir.filePath("missing/entry.cache")),
                  qPrintable(error));
+    }
+
+    // The folder main() makes: under the system's temporary folder, with links planted at the
+    // fixed name the app once used and at the names of its pattern, whatever the umask. Each
+    // call makes a folder of its own: a directory, not a link, owned by the user, mode 0700,
+    // empty; the links and what they lead to stay as they were, and the folder goes when its
+    // object ends.
+    void theTemporaryFolderIsOwnAndPrivate_data() {
+        QTest::addColumn<int>("umask");
+        QTest::newRow("umask 022") << 022;
+        QTest::newRow("umask 0 (everything allowed)") << 0;
+        QTest::newRow("umask 0277 (no writing)") << 0277;
+    }
+    void theTemporaryFolderIsOwnAndPrivate() {
+        QFETCH(int, umask);
+        const testing::PlantedLinks links;
+        QVERIFY(links.made());
+        std::unique_ptr<QTemporaryDir> folders[2];
+        {
+            const testing::TemporaryFolderSetting tmp(links.system);
+            const mode_t old = ::umask(mode_t(umask));
+            for (auto& folder : folders)
+                folder = newTemporaryFolder();
+            ::umask(old);
+        }
+        QStringList paths;
+        for (const auto& folder : folders) {
+            QVERIFY(folder);
+            const QString path = folder->path();
+            QCOMPARE(QFileInfo(path).absolutePath(), links.system);
+            QVERIFY2(!links.planted.contains(QFileInfo(path).fileName()), qPrintable(path));
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(path).constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(st.st_uid, ::geteuid());
+            QCOMPARE(st.st_mode & 07777, mode_t(0700));
+            QVERIFY(entries(path).isEmpty());
+            QVERIFY(saveFile(path + "/picture-1.jpg", "picture"));
+            paths << path;
+        }
+        QVERIFY(paths[0] != paths[1]);
+        QVERIFY2(links.changes().isEmpty(), qPrintable(links.changes()));
+
+        for (auto& folder : folders)
+            folder.reset();
+        QStringList planted = links.planted;
+        planted.sort();
+        QCOMPARE(entries(links.system), planted);
+        for (const QString& path : paths)
+            QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void noTemporaryFolderWhereNoneCanBeMade() {
+        const QString missing = _dir.filePath("no such folder");
+        const testing::TemporaryFolderSetting tmp(missing);
+        QString error;
+        QVERIFY(!newTemporaryFolder({}, &error));
+        QVERIFY2(error.contains(missing), qPrintable(error));
     }
 };
 
