@@ -8,6 +8,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -51,11 +52,21 @@ inline void storeChoices(const QString& documents, const QString& company = "Bet
     }
 }
 
+// Starts the app headless. Its temporary folder lies in one that goes when the test ends, so
+// that the folders of the runs a test kills do not stay behind in the system's.
+inline void startApp(QProcess& app, const QStringList& args) {
+    static const QTemporaryDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary.path());
+    app.setProcessEnvironment(environment);
+    app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
+}
+
 // Runs the app until `done` holds (or 10 s pass), then ends it; gives whether it was still running.
 inline bool runApp(const QStringList& args, const std::function<bool()>& done,
                    QByteArray* err = nullptr) {
     QProcess app;
-    app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
+    startApp(app, args);
     if (!app.waitForStarted()) return false;
     QElapsedTimer timer;
     timer.start();
@@ -71,7 +82,7 @@ inline bool runApp(const QStringList& args, const std::function<bool()>& done,
 // Runs the app to its end; gives its exit code, or -1 when it did not end within 20 s.
 inline int runToEnd(const QStringList& args) {
     QProcess app;
-    app.start(TOVRANA_APP_BIN, QStringList{"-platform", "offscreen"} + args);
+    startApp(app, args);
     if (!app.waitForFinished(20000)) {
         app.kill();
         app.waitForFinished();
