@@ -15,7 +15,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,10 +92,16 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
+    // A temporary folder of this run's own, removed when it ends.
+    const std::unique_ptr<QTemporaryDir> temporary = platform::newTemporaryFolder({}, &error);
+    if (!temporary) {
+        std::fprintf(stderr, "tovrana: %s\n", qPrintable(error));
+        return 2;
+    }
+
     platform::RealClock clock;
     platform::Folders folders(QDir(documents).absolutePath(), platform::Folders::defaultResources(),
-                              QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
-                                  "/tovrana");
+                              temporary->path());
     platform::Http http;
     platform::Display display(clock, config::contentArea(), folders.resources());
     // At twice the content's size where the screen has room for it, else at its size.

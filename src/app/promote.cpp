@@ -6,11 +6,11 @@
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "platform/native.h"
+#include "platform/save_file.h"
 
 #include <QDebug>
 #include <QFile>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 using platform::Display;
 
@@ -136,10 +136,9 @@ QString Promote::readFile(const QString& name) const {
     return QString::fromUtf8(file.readAll());
 }
 
-void Promote::writeFile(const QString& name, const QByteArray& content) const {
-    QSaveFile file(_folders.writablePath(name));
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(content);
-        file.commit();
-    }
+bool Promote::writeFile(const QString& name, const QByteArray& content) const {
+    QString error;
+    if (platform::saveFile(_folders.writablePath(name), content, &error)) return true;
+    qWarning().noquote() << error;
+    return false;
 }

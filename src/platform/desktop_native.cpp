@@ -1,6 +1,7 @@
 #include "desktop_native.h"
 
 #include "call_in.h"
+#include "save_file.h"
 #include "text.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QTimer>
 #include <QUrl>
 
@@ -117,30 +117,32 @@ private:
     void begin() {
         if (_began) return;
         _began = true;
-        if (!QDir().mkpath(_folder) || !_file.open(QIODevice::WriteOnly)) {
-            _writeError = "Cannot write " + _file.fileName() + ": " + _file.errorString();
-            _reply->abort(); // finish() reports it
-            return;
-        }
+        if (!QDir().mkpath(_folder) || !_file.open()) return failWrite();
         report("began");
     }
 
     void receive() {
         begin();
-        if (_file.isOpen()) _file.write(_reply->readAll());
+        if (_file.isOpen() && !_file.write(_reply->readAll())) failWrite();
+    }
+
+    // The file cannot be written: the transfer stops and finish() reports the reason.
+    void failWrite() {
+        _writeError = _file.errorString();
+        if (_writeError.isEmpty()) _writeError = "Cannot write " + _file.fileName();
+        if (!_reply->isFinished()) _reply->abort();
     }
 
     void finish() {
         _reply->deleteLater();
         if (!_writeError.isEmpty()) return report("ended", true, _writeError);
         if (transferFailed(_reply)) {
-            _file.cancelWriting();
+            _file.cancel();
             return report("ended", true, failureText(_reply));
         }
         receive();
-        if (!_file.commit())
-            return report("ended", true,
-                          "Cannot write " + _file.fileName() + ": " + _file.errorString());
+        if (_writeError.isEmpty() && !_file.commit()) _writeError = _file.errorString();
+        if (!_writeError.isEmpty()) return report("ended", true, _writeError);
         report("ended");
     }
 
@@ -156,7 +158,7 @@ private:
 
     QNetworkReply* _reply;
     QString _folder;
-    QSaveFile _file;
+    SaveFile _file;
     DownloadEvent _event;
     NativeServices::DownloadListener _listener;
     bool _began = false;

@@ -6,9 +6,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include <cstdio>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #ifndef TOVRANA_RESOURCE_DIR
@@ -77,6 +79,27 @@ bool Folders::shareFile(const QString& from, const QString& path) {
 
 QStringList Folders::list(const QString& folder) {
     return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+std::unique_ptr<QTemporaryDir> newTemporaryFolder(const QString& parent, QString* error) {
+    // QDir::tempPath() is empty where TMPDIR names no folder; the pattern would lie at the root.
+    const QString base = parent.isEmpty() ? QDir::tempPath() : parent;
+    const auto failed = [&](const QString& reason) {
+        if (error)
+            *error = "cannot make a temporary folder in " +
+                     (base.isEmpty() ? qEnvironmentVariable("TMPDIR") : base) + ": " + reason;
+        return nullptr;
+    };
+    if (base.isEmpty()) return failed("no such folder");
+    auto folder = std::make_unique<QTemporaryDir>(base + "/tovrana-XXXXXX");
+    if (!folder->isValid()) return failed(folder->errorString());
+    // Made by the call above, so it is ours; checked all the same, and its mode set exactly.
+    const QByteArray path = QFile::encodeName(folder->path());
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::chmod(path.constData(), S_IRWXU) != 0)
+        return failed("it is not a folder of this user's own");
+    return folder;
 }
 
 } // namespace platform

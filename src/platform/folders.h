@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
+class QTemporaryDir;
+
 namespace platform {
 
 // The app's three folders: documents (private to the app, where the cache lives), resources
@@ -46,5 +50,13 @@ private:
     QString _resources;
     QString _temporary;
 };
+
+// The app's own temporary folder for one run: a new folder with a random name under `parent`
+// (the system's temporary folder when empty), made by this call with mode 0700, so that no
+// link or folder that stood at a name before is used, and no other user or instance shares
+// it. It goes, with what it holds, when the object ends. Null when no such folder can be made
+// (the reason in *error when given).
+std::unique_ptr<QTemporaryDir> newTemporaryFolder(const QString& parent = {},
+                                                  QString* error = nullptr);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <functional>
@@ -58,12 +59,22 @@ inline QStringList headless() {
     return {"-platform", "offscreen:configfile=" TOVRANA_TEST_SCREENS};
 }
 
+// Starts the app headless. Its temporary folder lies in one that goes when the test ends, so
+// that the folders of the runs a test kills do not stay behind in the system's.
+inline void startApp(QProcess& app, const QStringList& args) {
+    static const QTemporaryDir temporary;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("TMPDIR", temporary.path());
+    app.setProcessEnvironment(environment);
+    app.start(TOVRANA_APP_BIN, headless() + args);
+}
+
 // Runs the app until `done` holds (or 10 s pass), then ends it; gives whether it was still running.
 // Here and in runToEnd, the failures the app reported count as this test's (reported_failures.h).
 inline bool runApp(const QStringList& args, const std::function<bool()>& done,
                    QByteArray* err = nullptr) {
     QProcess app;
-    app.start(TOVRANA_APP_BIN, headless() + args);
+    startApp(app, args);
     if (!app.waitForStarted()) return false;
     QElapsedTimer timer;
     timer.start();
@@ -81,7 +92,7 @@ inline bool runApp(const QStringList& args, const std::function<bool()>& done,
 // Runs the app to its end; gives its exit code, or -1 when it did not end within 20 s.
 inline int runToEnd(const QStringList& args) {
     QProcess app;
-    app.start(TOVRANA_APP_BIN, headless() + args);
+    startApp(app, args);
     const bool ended = app.waitForFinished(20000);
     if (!ended) {
         app.kill();

@@ -6,6 +6,8 @@
 #include "support/directory_process.h"
 #include "support/reported_failures.h"
 
+#include "support/file_size_limit.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDirIterator>
@@ -287,6 +289,45 @@ private slots:
         QTRY_COMPARE(got.size(), 2);
         QVERIFY(!got.last().isError);
         QCOMPARE(fileBytes(_folders.temporaryPath("p.jpg")), QByteArray("bytes"));
+    }
+
+    // A picture that cannot be written whole (a file size limit standing in for a full disk):
+    // the end carries the error and its reason, the earlier picture stays byte for byte and
+    // nothing is left beside it.
+    void aDownloadThatCannotBeWrittenKeepsTheEarlierFile_data() {
+        QTest::addColumn<int>("size"); // bytes of the picture
+        QTest::addColumn<int>("limit");
+        QTest::newRow("a full disk, a small picture") << 21 << 0;
+        QTest::newRow("cut part way, a large picture") << 300000 << 100000;
+    }
+    void aDownloadThatCannotBeWrittenKeepsTheEarlierFile() {
+        QFETCH(int, size);
+        QFETCH(int, limit);
+        CannedServer server(httpAnswer("200 OK", QByteArray(size, 'p')));
+        const QString path = _folders.temporaryPath("picture-42.jpg");
+        QVERIFY(QDir().mkpath(_folders.temporary()));
+        QFile earlier(path);
+        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
+        earlier.close();
+
+        QList<DownloadEvent> got;
+        bool ended = false;
+        {
+            const testing::FileSizeLimit full(limit);
+            _native->downloadFile(server.url("/files/pictures/picture-42.jpg"), "picture-42.jpg",
+                                  [&](const DownloadEvent& e) { got << e; });
+            ended = QTest::qWaitFor([&] { return !got.isEmpty() && got.last().phase == "ended"; });
+        }
+        QVERIFY(ended);
+        QStringList described;
+        for (const DownloadEvent& e : got)
+            described << describe(e);
+        QCOMPARE(described, (QStringList{"began", "ended error"}));
+        QVERIFY2(got.last().errorText.startsWith("Cannot write " + path),
+                 qPrintable(got.last().errorText));
+        QCOMPARE(fileBytes(path), QByteArray("earlier"));
+        QCOMPARE(QDir(_folders.temporary()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"picture-42.jpg"});
     }
 
     void unsafeFileNameIsRefused_data() {

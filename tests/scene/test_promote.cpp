@@ -1,6 +1,7 @@
 // The promotion module: the news banner (its text served from a local file), the rating
 // prompt with its counter file, and the text wrapping and splitting it uses.
 #include "support/display_app.h"
+#include "support/file_size_limit.h"
 #include "support/pixels.h"
 #include "support/requirement.h"
 #include "support/scales.h"
@@ -16,6 +17,8 @@ using testing::requirement;
 namespace {
 
 const QString ratingPage = "https://store.invalid/rate";
+const QString newsFileName = "crossSale.txt";
+const QString rateFileName = "crossRate.txt";
 
 // The app on a display with the module beside it, and a folder for news answers.
 struct PromoteApp {
@@ -232,6 +235,46 @@ private slots:
         p.promote.offerRating(5, ratingPage);
         QCOMPARE(p.document("crossRate.txt"), after);
         QCOMPARE(p.app.native.alerts.size(), before);
+    }
+
+    // A file that cannot be written whole (a file size limit standing in for a full disk)
+    // keeps what it held byte for byte, and the failure is printed with the file's path.
+    void aWriteThatFailsKeepsTheEarlierFile_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("limit");
+        QTest::newRow("the news, a full disk") << newsFileName << 0;
+        QTest::newRow("the news, cut part way") << newsFileName << 10;
+        QTest::newRow("the counter, a full disk") << rateFileName << 0;
+    }
+    void aWriteThatFailsKeepsTheEarlierFile() {
+        QFETCH(QString, file);
+        QFETCH(int, limit);
+        PromoteApp p;
+        const QString path = p.app.folders.documentsPath(file);
+        const QByteArray earlier = file == rateFileName ? "41" : "https://news.invalid/a||First";
+        QFile stored(path);
+        QVERIFY(stored.open(QIODevice::WriteOnly) && stored.write(earlier) == earlier.size());
+        stored.close();
+        const QString news =
+            p.newsAt("news.txt", "https://news.invalid/b||Reps now in every state");
+
+        ConsoleCapture console;
+        bool shown = true;
+        {
+            const testing::FileSizeLimit full(limit);
+            if (file == rateFileName) {
+                p.promote.offerRating(5, ratingPage);
+            } else {
+                p.promote.displayNews(news);
+                shown = QTest::qWaitFor([&] { return !p.banners().isEmpty(); });
+            }
+        }
+        QVERIFY(shown); // the news shows all the same
+        QCOMPARE(p.document(file), earlier);
+        QVERIFY2(console.lines.filter("Cannot write " + path).size() == 1,
+                 qPrintable(console.lines.join('\n')));
+        QCOMPARE(QDir(p.app.folders.documents()).entryList({file + "*"}, QDir::Files),
+                 QStringList{file});
     }
 
     void offerRatingNeedsAFrequency() {

@@ -1,6 +1,7 @@
 // The response cache: entries as JSON files in the documents folder, their ages, refusals,
 // removal, and the JSON file reader with its static fallback.
 #include "support/app_fixture.h"
+#include "support/file_size_limit.h"
 
 #include "tov/errors.h"
 #include "tov/utils/urldata/urldata.h"
@@ -85,6 +86,48 @@ private slots:
         QVERIFY(QDir().mkpath(f.folders.documentsPath("entry.cache")));
         QCOMPARE(f.our().urldata->cache(QJsonValue("new"), "entry"), std::optional<bool>(false));
         QVERIFY(QFileInfo(f.folders.documentsPath("entry.cache")).isDir());
+    }
+
+    // A store that fails part way (a limit on file sizes standing in for a full disk) leaves
+    // the earlier copy byte for byte, nothing beside it, and gives false; with room again the
+    // same store works.
+    void aStoreThatFailsPartWayKeepsTheEarlierCopy_data() {
+        QTest::addColumn<int>("limit");   // bytes a file may reach
+        QTest::addColumn<int>("size");    // bytes of the new copy
+        QTest::addColumn<bool>("asText"); // stored as the received text, or encoded
+        QTest::newRow("a full disk, a short copy") << 0 << 60 << false;
+        QTest::newRow("a full disk, a received text") << 0 << 60 << true;
+        QTest::newRow("cut part way, a short copy") << 20 << 60 << false;
+        QTest::newRow("cut part way, a long copy") << 40000 << 200000 << true;
+    }
+    void aStoreThatFailsPartWayKeepsTheEarlierCopy() {
+        QFETCH(int, limit);
+        QFETCH(int, size);
+        QFETCH(bool, asText);
+        AppFixture f;
+        auto& url = *f.our().urldata;
+        const QJsonObject earlier{{"ca", QJsonObject{{"name", "Canada"}}},
+                                  {"us", QJsonObject{{"name", "United States"}}}};
+        QVERIFY(url.cache(earlier, "countries").value_or(false));
+        const QByteArray before = f.documentFile("countries.cache");
+        const QStringList files = QDir(f.folders.documents()).entryList(QDir::Files);
+        // A table whose text is `size` bytes long.
+        const QByteArray text = "{\"x\":\"" + QByteArray(size - 8, 'x') + "\"}";
+        const QJsonObject newer{{"x", QString(size - 8, 'x')}};
+
+        std::optional<bool> stored;
+        {
+            const testing::FileSizeLimit full(limit);
+            stored = asText ? url.cache(newer, "countries", tov::CacheText{text})
+                            : url.cache(newer, "countries");
+        }
+        QCOMPARE(stored, std::optional<bool>(false));
+        QCOMPARE(f.documentFile("countries.cache"), before);
+        QCOMPARE(url.cacheGet("countries", {.force = true}), std::optional<QJsonValue>(earlier));
+        QCOMPARE(QDir(f.folders.documents()).entryList(QDir::Files), files);
+
+        QCOMPARE(url.cache(newer, "countries"), std::optional<bool>(true));
+        QCOMPARE(url.cacheGet("countries"), std::optional<QJsonValue>(newer));
     }
 
     void corruptAndTruncatedFilesAreMisses_data() {

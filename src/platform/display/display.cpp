@@ -1,7 +1,9 @@
 #include "display.h"
 
 #include "platform/call_in.h"
+#include "platform/save_file.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetricsF>
@@ -370,9 +372,13 @@ QImage Display::render(qreal scale) {
 }
 
 bool Display::savePng(const QString& file, qreal scale) {
-    const QFileInfo info(file);
-    QDir().mkpath(info.absolutePath());
-    return render(scale).save(file, "PNG");
+    // Encoded first and written as a whole, so a failed write leaves an earlier picture there.
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!render(scale).save(&buffer, "PNG")) return false;
+    QDir().mkpath(QFileInfo(file).absolutePath());
+    return saveFile(file, png);
 }
 
 // ---- DisplayView --------------------------------------------------------------------------------

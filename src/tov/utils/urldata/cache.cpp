@@ -7,10 +7,10 @@
 
 #include "platform/folders.h"
 #include "platform/json.h"
+#include "platform/save_file.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace tov {
 
@@ -94,12 +94,13 @@ std::optional<bool> UrlData::cache(const QJsonValue& value, const QString& name,
     const QString path = our.fileSystem.writablePath(name + cacheSuffix);
     our.utils->bugx("in URLDATA.cache, path is: " + path, {.level = 2});
 
-    if (!sharesStoredText(text, path)) {
-        // Written aside and renamed over the old copy, so a store broken off leaves the old one.
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly)) return false;
-        file.write(text ? text->bytes : platform::jsonEncode(value));
-        if (!file.commit()) return false;
+    // Written aside and renamed over the old copy once all of it is on disk, so a store broken
+    // off or a full disk leaves the old one.
+    QString error;
+    if (!sharesStoredText(text, path) &&
+        !platform::saveFile(path, text ? text->bytes : platform::jsonEncode(value), &error)) {
+        our.utils->bugx("cache '" + name + "' not stored: " + error);
+        return false;
     }
     platform::Folders::touch(path, our.clock.nowSeconds());
     return true;
