@@ -330,8 +330,17 @@ private slots:
         QCOMPARE(app->our().backScene, std::optional<QString>("scene.search_results"));
     }
 
+    void aLongNameIsCutInTheTitle_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a long name")
+            << "Maximiliana Bartholomew-Featherstonehaugh of Little Snoring";
+        QString megabytes;
+        while (megabytes.size() < 10'000'000)
+            megabytes += "Maximiliana Bartholomew-Featherstonehaugh ";
+        QTest::newRow("ten megabytes") << megabytes;
+    }
     void aLongNameIsCutInTheTitle() {
-        const QString name = "Maximiliana Bartholomew-Featherstonehaugh of Little Snoring";
+        QFETCH(QString, name);
         auto app = profileOf({{"full_name", name},
                               {"role", "Featured State Advertiser"},
                               {"uid", "42"},
