@@ -163,7 +163,8 @@ void UserProfile::email() {
                     "another contact method.");
 }
 
-// A rep without a phone number cannot be texted or called: the button's failure dialog.
+// A rep without a phone number, or with one that has no letter or digit, cannot be texted or
+// called: the button's failure dialog.
 void UserProfile::text() {
     const std::optional<QJsonValue> phone = phoneOf(our.reps.current.info);
     if (!phone || !our.utils->sendTextMessage(

@@ -297,18 +297,36 @@ private slots:
         QVERIFY(app->our().get(window) && app->our().get(image));
     }
 
-    // The directory's reps without a phone, a web site or a picture.
+    // The directory's rep without a phone, and records whose phone has nothing to dial.
+    void aRepWithoutAPhoneCannotBeTextedOrCalled_data() {
+        QTest::addColumn<QVariant>("phone"); // invalid: the directory's rep without a phone
+        QTest::newRow("no phone") << QVariant();
+        QTest::newRow("empty") << QVariant("");
+        QTest::newRow("blanks and marks") << QVariant(" +() - ");
+        QTest::newRow("only digits outside ASCII")
+            << QVariant(QString::fromUtf8("\xd9\xa6\xd9\xa0\xd9\xa2 \xef\xbc\x95\xef\xbc\x95"));
+    }
     void aRepWithoutAPhoneCannotBeTextedOrCalled() {
-        auto app = enteredProfile([](const QJsonObject& rep) { return !has(rep, "phone"); });
+        QFETCH(QVariant, phone);
+        auto app = phone.isValid()
+                       ? profileOf({{"full_name", "Ada Quill"},
+                                    {"role", "Featured State Advertiser"},
+                                    {"uid", "42"},
+                                    {"picture", "files/pictures/picture-42.jpg"},
+                                    {"phone", phone.toString()}})
+                       : enteredProfile([](const QJsonObject& rep) { return !has(rep, "phone"); });
         QVERIFY(app);
         deliverFromSite(*app);
         QVERIFY(app->driver.tap("BUTT_TEXT"));
+        QVERIFY(dialogOf(*app, failure));
         QVERIFY(dialogOf(*app, failure)->message().contains("a text message"));
         QVERIFY(app->driver.answerDialog(failure, 1));
         QVERIFY(app->driver.tap("BUTT_PHONE"));
+        QVERIFY(dialogOf(*app, failure));
         QVERIFY(dialogOf(*app, failure)->message().contains("a phone call"));
         QVERIFY(app->driver.answerDialog(failure, 1));
-        QVERIFY(app->native.texts.empty() && app->native.openedUrls.isEmpty());
+        QVERIFY(app->native.texts.empty());
+        QVERIFY(app->native.openedUrls.isEmpty());
     }
 
     void aRepWithoutAWebSiteGetsOops() {
