@@ -1,5 +1,6 @@
 // The rep profile, reached by choosing a rep in the results, against the loopback directory;
 // downloads are ended by hand through the recording native services.
+#include "profile_picture.h"
 #include "results_steps.h"
 
 #include "support/pixels.h"
@@ -185,13 +186,7 @@ private slots:
         app->native.completeDownload(
             0, true, testing::siteBody(directory.siteRoot() + "/files/pictures/broken-7.jpg"));
         QVERIFY(app->our().get(window));
-        app->our().tovwidgets->deleteOfflineLabel();
-        const QImage shot(app->driver.screenshot("profile_fallback@1x.png", 1));
-        const QImage logo = QImage(app->folders.resourcePath("images/logo-splash.png"))
-                                .scaled(194, 194, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QVERIFY(!logo.isNull());
-        QVERIFY(testing::meanDifference(testing::crop(shot, QRectF(63, 40, 194, 194), 1), logo) <
-                12);
+        QVERIFY(testing::profileShowsTheLogo(*app, "profile_fallback@1x.png"));
     }
 
     // Leaving before the picture came and choosing another rep: the late end of the first
@@ -344,8 +339,8 @@ private slots:
         QVERIFY(app);
         QVERIFY(app->native.downloads.empty());
         QVERIFY(app->our().get(window));
-        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
         QCOMPARE(app->our().backScene, std::optional<QString>("scene.search_results"));
+        QVERIFY(testing::profileShowsTheLogo(*app, "profile_no_picture@1x.png"));
     }
 
     void aLongNameIsCutInTheTitle_data() {
@@ -377,11 +372,16 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::newRow("another host") << "http://pictures.example/p.jpg";
         QTest::newRow("no scheme, another host") << "//pictures.example/p.jpg";
-        QTest::newRow("from the root") << "/etc/passwd";
+        QTest::newRow("three slashes") << "///pictures.example/p.jpg";
+        QTest::newRow("from the root, an escaped slash") << "/%2Fpictures.example/p.jpg";
         QTest::newRow("up a folder") << "files/../../p.jpg";
+        QTest::newRow("from the root, up") << "/../p.jpg";
+        QTest::newRow("from the root, up escaped") << "/%2e%2E/p.jpg";
         QTest::newRow("backslash") << "\\\\pictures.example\\p.jpg";
+        QTest::newRow("from the root, a backslash") << "/\\pictures.example\\p.jpg";
         QTest::newRow("a scheme") << "file:/etc/passwd";
         QTest::newRow("empty") << "";
+        QTest::newRow("the root alone") << "/";
     }
     void aPictureOffTheSiteIsNoPicture() {
         QFETCH(QString, picture);
@@ -394,8 +394,33 @@ private slots:
         QVERIFY(app->native.downloads.empty());
         QVERIFY(!app->our().reps.current.info.contains("picurl"));
         QCOMPARE(app->driver.caption(topTitle), QString("Ada Quill"));
-        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
         QVERIFY(app->our().get(window));
+        QVERIFY(testing::profileShowsTheLogo(*app, "profile_off_site@1x.png"));
+    }
+
+    // A path from the root names the same file under the site root as the path without its
+    // "/"; the picture the site serves for it shows.
+    void aPictureFromTheRootComesFromTheSiteRoot_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("under the root") << "files/pictures/picture-42.jpg";
+        QTest::newRow("from the root") << "/files/pictures/picture-42.jpg";
+    }
+    void aPictureFromTheRootComesFromTheSiteRoot() {
+        QFETCH(QString, picture);
+        auto app = profileOf({{"full_name", "Ada Quill"},
+                              {"role", "Featured State Advertiser"},
+                              {"uid", "42"},
+                              {"picture", picture}});
+        QVERIFY(app);
+        const QString url = directory.siteRoot() + "/files/pictures/picture-42.jpg";
+        QCOMPARE(int(app->native.downloads.size()), 1);
+        QCOMPARE(app->native.downloads[0].url, url);
+        QCOMPARE(app->our().reps.current.info["picurl"].toString(), url);
+        const QByteArray served = testing::siteBody(url);
+        app->native.completeDownload(0, true, served);
+        QVERIFY(app->our().get(window));
+        QVERIFY(testing::profilePictureShows(*app, QImage::fromData(served),
+                                             "profile_from_the_root@1x.png"));
     }
 
     void theUidIsAFileNameAndAnAddressOnlyEscaped_data() {
