@@ -49,6 +49,20 @@ const platform::Dialog* dialogOf(testing::DisplayApp& app, const QString& name) 
     return app.our().GUI->get<platform::Dialog>(name);
 }
 
+// The horizontal extent, in points, of the white ink (a button's caption) within the middle
+// half of a rectangle's height, from the given inset at each side.
+std::pair<qreal, qreal> whiteInk(const QImage& shot, const QRectF& r, qreal inset, qreal scale) {
+    const QRectF band = r.adjusted(inset, r.height() / 4, -inset, -r.height() / 4);
+    int left = INT_MAX, right = -1;
+    for (int x = qFloor(band.left() * scale); x < qCeil(band.right() * scale); ++x) {
+        const QRectF column(x / scale, band.top(), 1 / scale, band.height());
+        if (testing::pixelsNear(shot, column, scale, Qt::white, 90) == 0) continue;
+        left = qMin(left, x);
+        right = qMax(right, x);
+    }
+    return {left / scale, (right + 1) / scale};
+}
+
 // Nothing of a built profile is there.
 bool onlyTheBackButton(testing::DisplayApp& app) {
     tov::AppContext& our = app.our();
@@ -507,12 +521,26 @@ private slots:
         for (const QRectF& beside :
              {QRectF(60, 40, 2, 194), QRectF(258, 40, 2, 194), QRectF(63, 236, 194, 2)})
             QCOMPARE(testing::pixelsNear(shot, beside, scale, red, 60), 0);
-        // The buttons are green1 with their captions drawn whole.
+        // The buttons are green1 with their captions drawn whole: the caption as painted is
+        // the button's own, and its ink is as wide as the whole caption.
+        const platform::Theme& theme = app->our().GUI->theme();
+        QFont font = platform::Display::font(app->our().const_->fonts.normal.size);
+        font.setFamily(theme.WidgetFont);
         for (const QString& button : buttons) {
             const QRectF r = app->driver.rect(button);
             QVERIFY2(testing::pixelsNear(shot, r, scale, green1, 30) >
                          r.width() * r.height() * scale * scale / 3,
                      qPrintable(button));
+            const QString caption = app->our().get(button)->caption();
+            QCOMPARE(app->driver.caption(button), caption);
+            const auto [left, right] =
+                whiteInk(shot, r, theme.MarginX + theme.widgetFrameSize / 4 - 2, scale);
+            const qreal whole = QFontMetricsF(font).tightBoundingRect(caption).width();
+            QVERIFY2(qAbs((right - left) - whole) < 3,
+                     qPrintable(QString("%1: ink %2 wide, the caption %3")
+                                    .arg(button)
+                                    .arg(right - left)
+                                    .arg(whole)));
         }
         QCOMPARE(app->driver.caption(topTitle), app->our().reps.current.name);
     }
