@@ -351,10 +351,11 @@ private slots:
     void aRepWithoutAPictureIsBuiltAtOnceWithTheLogo() {
         auto app = enteredProfile([](const QJsonObject& rep) { return !has(rep, "picture"); });
         QVERIFY(app);
+        QVERIFY(testing::profileShowsTheLogo(*app, "profile_no_picture@1x.png"));
         QVERIFY(app->native.downloads.empty());
         QVERIFY(app->our().get(window));
+        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
         QCOMPARE(app->our().backScene, std::optional<QString>("scene.search_results"));
-        QVERIFY(testing::profileShowsTheLogo(*app, "profile_no_picture@1x.png"));
     }
 
     void aLongNameIsCutInTheTitle_data() {

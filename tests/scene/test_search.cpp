@@ -116,8 +116,8 @@ private slots:
 
     void aFirstStartFindsTheLocationWelcomesAndSearchesInAdvance() {
         testing::DisplayApp app(liveSettings(phoenix), {}, 1, newUser);
-        tov::AppContext& our = app.our();
         const auto started = startedSearches(app);
+        tov::AppContext& our = app.our();
         QVERIFY(app.driver.waitForScene("scene.search"));
 
         QCOMPARE(app.driver.caption("TEXT_TOP_TITLE"), QString("Tovrana App"));
