@@ -1,8 +1,9 @@
 // The results screen built from a rep list of 1,000 reps (all five sections filled): from the
 // watcher tick that sees the list to the first drawn frame, against a bare QGraphicsScene of
 // the same size that makes the same rows as plain rectangles and text items and draws its
-// first frame the same way. The two sides run in turn, one of each per round. Prints
-// "results/bare ratio: R" last, the median of the rounds' ratios.
+// first frame the same way. The two sides run in turn, one of each per round. Then the same
+// results with one rep named by 10 MB of text, and that rep's profile, each to its first frame.
+// Prints "results/bare ratio: R" last, the median of the rounds' ratios.
 #include "rep_answer.h"
 #include "timing.h"
 
@@ -29,6 +30,8 @@ namespace {
 
 constexpr int repCount = 1000;
 constexpr int rounds = 21;
+constexpr int longNameRounds = 5;
+constexpr qsizetype longNameSize = 10'000'000;
 constexpr qreal rowHeight = 40;
 
 // Draws a frame of a scene's 320 by 480 points into an image, as the display renders itself.
@@ -96,6 +99,60 @@ double bareRound(const std::vector<platform::ListRow>& rows, qint64& sink) {
     });
 }
 
+// The answer with one rep named by longNameSize characters of words; that rep is the only
+// town/citywide rep of Phoenix (the others are moved to Tempe), so its row is the first rep row
+// and is drawn in the first frame.
+QJsonObject withALongName(QJsonObject reps, const QString& longName) {
+    bool named = false;
+    for (auto it = reps.begin(); it != reps.end(); ++it) {
+        QJsonObject rep = it.value().toObject();
+        if (rep["role"].toString() != "Featured City Advertiser") continue;
+        if (!named) {
+            rep["full_name"] = longName;
+            rep["city"] = "Phoenix";
+            named = true;
+        } else {
+            rep["city"] = "Tempe";
+        }
+        it.value() = rep;
+    }
+    return reps;
+}
+
+QString longName() {
+    QString name;
+    name.reserve(longNameSize);
+    while (name.size() < longNameSize)
+        name += "Maximiliana Bartholomew-Featherstonehaugh ";
+    name.truncate(longNameSize);
+    return name;
+}
+
+// The profile of the rep, entered as the results enter it, its picture delivered; times from
+// the end of the download to the drawn frame.
+double profileRound(testing::DisplayApp& app, const QJsonObject& rep, qint64& sink) {
+    tov::AppContext& our = app.our();
+    our.sceneManager->gotoScene(tov::scenes::settings, {});
+    app.driver.waitForScene(tov::scenes::settings);
+    our.reps.current.name = rep["full_name"].toString();
+    our.reps.current.info = rep;
+    our.sceneManager->gotoScene(tov::scenes::userProfile, {});
+    app.driver.waitForScene(tov::scenes::userProfile);
+    if (app.native.downloads.empty()) {
+        std::fprintf(stderr, "bench_results: the profile asked for no picture\n");
+        std::exit(1);
+    }
+    const double ms = msOf([&] {
+        app.native.completeDownload(int(app.native.downloads.size()) - 1, true, QByteArray());
+        sink += drawFrame(app.display.scene());
+    });
+    if (!our.get("WINDOW_PROFILE_INFO")) {
+        std::fprintf(stderr, "bench_results: the profile was not built\n");
+        std::exit(1);
+    }
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -124,6 +181,21 @@ int main(int argc, char* argv[]) {
     std::printf("%d reps, %zu rows in 5 sections (%lld)\n", repCount, rows.size(), qlonglong(sink));
     std::printf("results: %.3f ms, bare scene: %.3f ms, medians of %d rounds, in turn\n", times.a,
                 times.b, times.rounds);
+
+    const QJsonObject longReps = withALongName(reps, longName());
+    QJsonObject longRep;
+    for (const QJsonValue& rep : longReps)
+        if (rep["full_name"].toString().size() == longNameSize) longRep = rep.toObject();
+    std::vector<double> resultsTimes, profileTimes;
+    for (int i = 0; i < longNameRounds; ++i) {
+        resultsTimes.push_back(appRound(app, longReps, sink));
+        profileTimes.push_back(profileRound(app, longRep, sink));
+    }
+    const double longResults = median(resultsTimes);
+    std::printf("results with a rep named by %lld characters: %.1f ms, median of %d rounds\n",
+                qlonglong(longNameSize), longResults, longNameRounds);
+    const double longProfile = median(profileTimes);
+    std::printf("that rep's profile: %.1f ms, median of %d rounds\n", longProfile, longNameRounds);
     std::printf("results/bare ratio: %.2f\n", times.ratio);
     return 0;
 }

@@ -24,13 +24,18 @@ const QString window = "WINDOW_PROFILE_INFO";
 const QString failureDialog = "WIN_ALERT1";
 const QString fallbackPicture = "images/logo-splash.png";
 
-// A picture path that can only name a file under the site root: no scheme or host, no
-// leading "/" (which "//" would turn into another host), no "\" and no "..", escaped or not
-// (an address's escaped dots are resolved as dots before it is sent).
-bool staysOnSite(const QString& path) {
+// The rep's picture path as a path under the site root; nothing when it could name a file
+// elsewhere. It may begin with one "/" and is read from the site root all the same
+// ("/files/p.jpg" is "files/p.jpg"). Refused: a scheme, a "//" at the start (a link's way of
+// naming another host: the record means a picture elsewhere), "\" and "..", escaped or not (an
+// address's escaped dots are resolved as dots before it is sent).
+std::optional<QString> pathOnSite(const QString& picture) {
+    const QString path = picture.startsWith('/') ? picture.mid(1) : picture;
     const QString plain = QUrl::fromPercentEncoding(path.toUtf8());
-    return !path.isEmpty() && !plain.startsWith('/') && !plain.contains('\\') &&
-           !plain.contains("..") && QUrl(path).scheme().isEmpty();
+    if (path.isEmpty() || plain.startsWith('/') || plain.contains('\\') || plain.contains("..") ||
+        !QUrl(path).scheme().isEmpty())
+        return std::nullopt;
+    return path;
 }
 
 // The rep's phone number, a text or a number; nothing when the record holds none.
@@ -40,12 +45,12 @@ std::optional<QJsonValue> phoneOf(const QJsonObject& rep) {
     return std::nullopt;
 }
 
-// The picture's address: the site root, "/" and the rep's picture path; nothing when the path
-// is missing or could lead elsewhere.
+// The picture's address: the site root, "/" and the rep's picture path under it; nothing when
+// the path is missing or could lead elsewhere.
 std::optional<QString> pictureUrl(const QString& siteRoot, const QJsonObject& rep) {
-    const QString path = repText(rep, "picture");
-    if (!staysOnSite(path)) return std::nullopt;
-    return siteRoot + "/" + path;
+    const std::optional<QString> path = pathOnSite(repText(rep, "picture"));
+    if (!path) return std::nullopt;
+    return siteRoot + "/" + *path;
 }
 
 // The rep's full profile on the site, the uid percent-escaped.
@@ -164,7 +169,8 @@ void UserProfile::email() {
                     "another contact method.");
 }
 
-// A rep without a phone number cannot be texted or called: the button's failure dialog.
+// A rep without a phone number, or with one that has no letter or digit, cannot be texted or
+// called: the button's failure dialog.
 void UserProfile::text() {
     const std::optional<QJsonValue> phone = phoneOf(our.reps.current.info);
     if (!phone || !our.utils->sendTextMessage(

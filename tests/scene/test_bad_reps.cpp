@@ -2,6 +2,7 @@
 // adds them to its search answers, the results show them, the profile's buttons are pressed,
 // and the recorded native calls, the directory's request log and the files written show that
 // nothing leaves the app's folders or the directory's host.
+#include "profile_picture.h"
 #include "results_steps.h"
 
 #include "support/pixels.h"
@@ -164,6 +165,11 @@ private slots:
         QTest::newRow("up out of the site") << "files/../../../etc/passwd";
         QTest::newRow("up, escaped") << "files/%2e%2e/%2e%2e/etc/passwd";
         QTest::newRow("a file: path") << "file:///etc/passwd";
+        QTest::newRow("from the root, up") << "/files/../../../etc/passwd";
+        QTest::newRow("from the root, up escaped") << "/%2E%2e/%2e%2e/etc/passwd";
+        QTest::newRow("from the root, another host escaped")
+            << "/%2F127.0.0.2/files/pictures/picture-4242.jpg";
+        QTest::newRow("from the root, a backslash") << "/\\127.0.0.2\\files\\picture-4242.jpg";
     }
     void aPictureOffTheSiteGetsTheLogo() {
         QFETCH(QString, picture);
@@ -171,12 +177,27 @@ private slots:
         QVERIFY(app);
         QVERIFY(app->native.downloads.empty());
         QVERIFY(app->our().get("WINDOW_PROFILE_INFO"));
-        app->our().tovwidgets->deleteOfflineLabel();
-        const QImage shot(app->driver.screenshot("profile_odd_picture@1x.png", 1));
-        const QImage logo = QImage(app->folders.resourcePath("images/logo-splash.png"))
-                                .scaled(194, 194, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QVERIFY(testing::meanDifference(testing::crop(shot, QRectF(63, 40, 194, 194), 1), logo) <
-                12);
+        QVERIFY(testing::profileShowsTheLogo(*app, "profile_odd_picture@1x.png"));
+        checkStayedHome(*app);
+    }
+
+    // A path from the root is a path under the site root: the platform downloads the picture
+    // from there and the profile shows it.
+    void aPictureFromTheRootDownloadsFromTheSiteRoot() {
+        auto app = profileOf(repWith({{"picture", "/files/pictures/picture-4242.jpg"}}));
+        QVERIFY(app);
+        const QString url = directory.siteRoot() + "/files/pictures/picture-4242.jpg";
+        QCOMPARE(int(app->native.downloads.size()), 1);
+        QCOMPARE(app->native.downloads[0].url, url);
+        QStringList pictures;
+        for (const QJsonValue& request : directory.requests())
+            if (request["path"].toString().contains("picture"))
+                pictures << request["path"].toString();
+        QCOMPARE(pictures, QStringList{"/files/pictures/picture-4242.jpg"});
+        const QImage picture(app->folders.temporaryPath(app->native.downloads[0].fileName));
+        QVERIFY(!picture.isNull());
+        QVERIFY(
+            testing::profilePictureShows(*app, picture, "profile_picture_from_the_root@1x.png"));
         checkStayedHome(*app);
     }
 

@@ -1,5 +1,6 @@
 // The rep profile, reached by choosing a rep in the results, against the loopback directory;
 // downloads are ended by hand through the recording native services.
+#include "profile_picture.h"
 #include "results_steps.h"
 
 #include "support/pixels.h"
@@ -47,6 +48,20 @@ QByteArray tallPicture() {
 
 const platform::Dialog* dialogOf(testing::DisplayApp& app, const QString& name) {
     return app.our().GUI->get<platform::Dialog>(name);
+}
+
+// The horizontal extent, in points, of the white ink (a button's caption) within the middle
+// half of a rectangle's height, from the given inset at each side.
+std::pair<qreal, qreal> whiteInk(const QImage& shot, const QRectF& r, qreal inset, qreal scale) {
+    const QRectF band = r.adjusted(inset, r.height() / 4, -inset, -r.height() / 4);
+    int left = INT_MAX, right = -1;
+    for (int x = qFloor(band.left() * scale); x < qCeil(band.right() * scale); ++x) {
+        const QRectF column(x / scale, band.top(), 1 / scale, band.height());
+        if (testing::pixelsNear(shot, column, scale, Qt::white, 90) == 0) continue;
+        left = qMin(left, x);
+        right = qMax(right, x);
+    }
+    return {left / scale, (right + 1) / scale};
 }
 
 // Nothing of a built profile is there.
@@ -186,13 +201,7 @@ private slots:
         app->native.completeDownload(
             0, true, testing::siteBody(directory.siteRoot() + "/files/pictures/broken-7.jpg"));
         QVERIFY(app->our().get(window));
-        app->our().tovwidgets->deleteOfflineLabel();
-        const QImage shot(app->driver.screenshot("profile_fallback@1x.png", 1));
-        const QImage logo = QImage(app->folders.resourcePath("images/logo-splash.png"))
-                                .scaled(194, 194, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QVERIFY(!logo.isNull());
-        QVERIFY(testing::meanDifference(testing::crop(shot, QRectF(63, 40, 194, 194), 1), logo) <
-                12);
+        QVERIFY(testing::profileShowsTheLogo(*app, "profile_fallback@1x.png"));
     }
 
     // Leaving before the picture came and choosing another rep: the late end of the first
@@ -298,18 +307,36 @@ private slots:
         QVERIFY(app->our().get(window) && app->our().get(image));
     }
 
-    // The directory's reps without a phone, a web site or a picture.
+    // The directory's rep without a phone, and records whose phone has nothing to dial.
+    void aRepWithoutAPhoneCannotBeTextedOrCalled_data() {
+        QTest::addColumn<QVariant>("phone"); // invalid: the directory's rep without a phone
+        QTest::newRow("no phone") << QVariant();
+        QTest::newRow("empty") << QVariant("");
+        QTest::newRow("blanks and marks") << QVariant(" +() - ");
+        QTest::newRow("only digits outside ASCII")
+            << QVariant(QString::fromUtf8("\xd9\xa6\xd9\xa0\xd9\xa2 \xef\xbc\x95\xef\xbc\x95"));
+    }
     void aRepWithoutAPhoneCannotBeTextedOrCalled() {
-        auto app = enteredProfile([](const QJsonObject& rep) { return !has(rep, "phone"); });
+        QFETCH(QVariant, phone);
+        auto app = phone.isValid()
+                       ? profileOf({{"full_name", "Ada Quill"},
+                                    {"role", "Featured State Advertiser"},
+                                    {"uid", "42"},
+                                    {"picture", "files/pictures/picture-42.jpg"},
+                                    {"phone", phone.toString()}})
+                       : enteredProfile([](const QJsonObject& rep) { return !has(rep, "phone"); });
         QVERIFY(app);
         deliverFromSite(*app);
         QVERIFY(app->driver.tap("BUTT_TEXT"));
+        QVERIFY(dialogOf(*app, failure));
         QVERIFY(dialogOf(*app, failure)->message().contains("a text message"));
         QVERIFY(app->driver.answerDialog(failure, 1));
         QVERIFY(app->driver.tap("BUTT_PHONE"));
+        QVERIFY(dialogOf(*app, failure));
         QVERIFY(dialogOf(*app, failure)->message().contains("a phone call"));
         QVERIFY(app->driver.answerDialog(failure, 1));
-        QVERIFY(app->native.texts.empty() && app->native.openedUrls.isEmpty());
+        QVERIFY(app->native.texts.empty());
+        QVERIFY(app->native.openedUrls.isEmpty());
     }
 
     void aRepWithoutAWebSiteGetsOops() {
@@ -325,14 +352,24 @@ private slots:
     void aRepWithoutAPictureIsBuiltAtOnceWithTheLogo() {
         auto app = enteredProfile([](const QJsonObject& rep) { return !has(rep, "picture"); });
         QVERIFY(app);
+        QVERIFY(testing::profileShowsTheLogo(*app, "profile_no_picture@1x.png"));
         QVERIFY(app->native.downloads.empty());
         QVERIFY(app->our().get(window));
         QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
         QCOMPARE(app->our().backScene, std::optional<QString>(tov::scenes::searchResults));
     }
 
+    void aLongNameIsCutInTheTitle_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("a long name")
+            << "Maximiliana Bartholomew-Featherstonehaugh of Little Snoring";
+        QString megabytes;
+        while (megabytes.size() < 10'000'000)
+            megabytes += "Maximiliana Bartholomew-Featherstonehaugh ";
+        QTest::newRow("ten megabytes") << megabytes;
+    }
     void aLongNameIsCutInTheTitle() {
-        const QString name = "Maximiliana Bartholomew-Featherstonehaugh of Little Snoring";
+        QFETCH(QString, name);
         auto app = profileOf({{"full_name", name},
                               {"role", "Featured State Advertiser"},
                               {"uid", "42"},
@@ -351,11 +388,16 @@ private slots:
         QTest::addColumn<QString>("picture");
         QTest::newRow("another host") << "http://pictures.example/p.jpg";
         QTest::newRow("no scheme, another host") << "//pictures.example/p.jpg";
-        QTest::newRow("from the root") << "/etc/passwd";
+        QTest::newRow("three slashes") << "///pictures.example/p.jpg";
+        QTest::newRow("from the root, an escaped slash") << "/%2Fpictures.example/p.jpg";
         QTest::newRow("up a folder") << "files/../../p.jpg";
+        QTest::newRow("from the root, up") << "/../p.jpg";
+        QTest::newRow("from the root, up escaped") << "/%2e%2E/p.jpg";
         QTest::newRow("backslash") << "\\\\pictures.example\\p.jpg";
+        QTest::newRow("from the root, a backslash") << "/\\pictures.example\\p.jpg";
         QTest::newRow("a scheme") << "file:/etc/passwd";
         QTest::newRow("empty") << "";
+        QTest::newRow("the root alone") << "/";
     }
     void aPictureOffTheSiteIsNoPicture() {
         QFETCH(QString, picture);
@@ -368,8 +410,33 @@ private slots:
         QVERIFY(app->native.downloads.empty());
         QVERIFY(!app->our().reps.current.info.contains("picurl"));
         QCOMPARE(app->driver.caption(topTitle), QString("Ada Quill"));
-        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
         QVERIFY(app->our().get(window));
+        QVERIFY(testing::profileShowsTheLogo(*app, "profile_off_site@1x.png"));
+    }
+
+    // A path from the root names the same file under the site root as the path without its
+    // "/"; the picture the site serves for it shows.
+    void aPictureFromTheRootComesFromTheSiteRoot_data() {
+        QTest::addColumn<QString>("picture");
+        QTest::newRow("under the root") << "files/pictures/picture-42.jpg";
+        QTest::newRow("from the root") << "/files/pictures/picture-42.jpg";
+    }
+    void aPictureFromTheRootComesFromTheSiteRoot() {
+        QFETCH(QString, picture);
+        auto app = profileOf({{"full_name", "Ada Quill"},
+                              {"role", "Featured State Advertiser"},
+                              {"uid", "42"},
+                              {"picture", picture}});
+        QVERIFY(app);
+        const QString url = directory.siteRoot() + "/files/pictures/picture-42.jpg";
+        QCOMPARE(int(app->native.downloads.size()), 1);
+        QCOMPARE(app->native.downloads[0].url, url);
+        QCOMPARE(app->our().reps.current.info["picurl"].toString(), url);
+        const QByteArray served = testing::siteBody(url);
+        app->native.completeDownload(0, true, served);
+        QVERIFY(app->our().get(window));
+        QVERIFY(testing::profilePictureShows(*app, QImage::fromData(served),
+                                             "profile_from_the_root@1x.png"));
     }
 
     void theUidIsAFileNameAndAnAddressOnlyEscaped_data() {
@@ -456,12 +523,26 @@ private slots:
         for (const QRectF& beside :
              {QRectF(60, 40, 2, 194), QRectF(258, 40, 2, 194), QRectF(63, 236, 194, 2)})
             QCOMPARE(testing::pixelsNear(shot, beside, scale, red, 60), 0);
-        // The buttons are green1 with their captions drawn whole.
+        // The buttons are green1 with their captions drawn whole: the caption as painted is
+        // the button's own, and its ink is as wide as the whole caption.
+        const platform::Theme& theme = app->our().GUI->theme();
+        QFont font = platform::Display::font(app->our().const_->fonts.normal.size);
+        font.setFamily(theme.WidgetFont);
         for (const QString& button : buttons) {
             const QRectF r = app->driver.rect(button);
             QVERIFY2(testing::pixelsNear(shot, r, scale, green1, 30) >
                          r.width() * r.height() * scale * scale / 3,
                      qPrintable(button));
+            const QString caption = app->our().get(button)->caption();
+            QCOMPARE(app->driver.caption(button), caption);
+            const auto [left, right] =
+                whiteInk(shot, r, theme.MarginX + theme.widgetFrameSize / 4 - 2, scale);
+            const qreal whole = QFontMetricsF(font).tightBoundingRect(caption).width();
+            QVERIFY2(qAbs((right - left) - whole) < 3,
+                     qPrintable(QString("%1: ink %2 wide, the caption %3")
+                                    .arg(button)
+                                    .arg(right - left)
+                                    .arg(whole)));
         }
         QCOMPARE(app->driver.caption(topTitle), app->our().reps.current.name);
     }

@@ -9,6 +9,7 @@
 #include "platform/display/dialog.h"
 #include "platform/display/progress.h"
 
+#include "tov/look_and_feel.h"
 #include "tov/reps.h"
 #include "tov/scene_names.h"
 #include "tov/tov.h"
@@ -412,6 +413,46 @@ private slots:
     }
 
     // --- pictures ---
+
+    // The header rows wear the colour scheme's header colour behind their gray captions; the
+    // rep rows stay white. (In the white scheme both are white.)
+    void headerRowsWearTheSchemesHeaderColour_data() {
+        QTest::addColumn<QString>("scheme");
+        QTest::newRow("pink") << "pink";
+        QTest::newRow("purple") << "purple";
+    }
+    void headerRowsWearTheSchemesHeaderColour() {
+        QFETCH(QString, scheme);
+        testing::DisplayApp app(testing::liveSettings(directory));
+        tov::AppContext& our = app.our();
+        our.look->chooseColorScheme(scheme);
+        const QColor head = our.tovThemeColorHead;
+        QVERIFY(head != Qt::white);
+        testing::chooseInArizona(our, company, "Phoenix");
+        QVERIFY(testing::searchAndEnterResults(app));
+        QVERIFY(testing::waitForResults(app));
+        our.tovwidgets->deleteOfflineLabel();
+        const QImage shot(app.driver.screenshot(QString("results-%1@1x.png").arg(scheme), 1));
+
+        const platform::ListWidget* list = testing::resultsOf(app);
+        const std::vector<platform::ListRow> rows = testing::resultRows(app);
+        int headersSeen = 0;
+        for (int n = 1; n <= int(rows.size()); ++n) {
+            const QRectF r = list->rowRect(n);
+            if (r.height() < 40) continue; // only whole rows in sight
+            const int inHead = testing::pixelsNear(shot, r, 1, head);
+            if (rows[n - 1].selectable) {
+                QVERIFY2(inHead == 0, qPrintable(rows[n - 1].caption));
+                QVERIFY(testing::pixelsNear(shot, r, 1, Qt::white) > r.width() * r.height() / 2);
+                QVERIFY(testing::pixelsNear(shot, r, 1, green1, 30) > 20);
+            } else {
+                ++headersSeen;
+                QVERIFY2(inHead > r.width() * r.height() / 2, qPrintable(rows[n - 1].caption));
+                QVERIFY(testing::pixelsNear(shot, r, 1, gray, 30) > 20);
+            }
+        }
+        QVERIFY(headersSeen >= 2);
+    }
 
     void screenshots_data() { testing::addScaleRows(); }
     void screenshots() {

@@ -69,6 +69,18 @@ QStringList searches(DirectoryProcess& directory) {
     return found;
 }
 
+// The rep searches the app starts from now on, each as the path it asks for: the URL data
+// service's "loading" event of the search path, dispatched as the search starts, whether or
+// not its request reaches the directory yet.
+std::shared_ptr<QStringList> startedSearches(testing::DisplayApp& app) {
+    auto started = std::make_shared<QStringList>();
+    app.our().events.listen("urldata.loading.search/company/*/country/*/state/*",
+                            [started](const tov::UrlDataEvent& e) {
+                                *started << QUrl::fromPercentEncoding(e.path.value_or("").toUtf8());
+                            });
+    return started;
+}
+
 } // namespace
 
 class TestSearch : public QObject {
@@ -105,6 +117,7 @@ private slots:
 
     void aFirstStartFindsTheLocationWelcomesAndSearchesInAdvance() {
         testing::DisplayApp app(liveSettings(phoenix), {}, 1, newUser);
+        const auto started = startedSearches(app);
         tov::AppContext& our = app.our();
         QVERIFY(app.driver.waitForScene(tov::scenes::search));
 
@@ -129,7 +142,9 @@ private slots:
         QCOMPARE(app.driver.caption("BUT_COUNTRY"), QString("United States"));
         QCOMPARE(windowOrder(app), (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3", "BUT_CITY",
                                                 "BUT_STATE", "BUT_COUNTRY", "SEARCH_BUTTON"}));
-        QVERIFY(searches(directory).isEmpty());
+        // The location is complete, but without a company the watcher's ticks search nothing.
+        app.wait(1000);
+        QVERIFY2(started->isEmpty(), qPrintable(started->join('\n')));
 
         // The directory's companies, so that the picker lists the one with awkward characters.
         QVERIFY(runUntil(app, [&] { return our.tov->companyNames()->contains(company); }));
@@ -144,9 +159,9 @@ private slots:
 
         // About half a second after the entry the search in advance goes out, signed.
         app.wait(400);
-        QTest::qWait(200);
-        QVERIFY(searches(directory).isEmpty());
+        QVERIFY2(started->isEmpty(), qPrintable(started->join('\n')));
         app.wait(100);
+        QCOMPARE(*started, QStringList{"search/company/" + company + "/country/us/state/AZ"});
         const QString expected = "/tov/api/search/company/" + company + "/country/us/state/AZ";
         QTRY_COMPARE(searches(directory), QStringList{expected});
         const QJsonArray requests = directory.requests();
@@ -328,6 +343,8 @@ private slots:
             our.tov->clearLocationInfo();
         }
         if (missing == "failed") our.tov->autoLocationFailed(true);
+        // From this entry on nothing may search: neither SEARCH nor the search in advance.
+        const auto started = startedSearches(app);
         QVERIFY(testing::openTab(app, 1));
         // Without a company the welcome dialog keeps touches from SEARCH; it is closed here.
         if (missing == "company") QVERIFY(our.GUI->destroy("WIN_PLEASECHOOSECOMPANY"));
@@ -337,7 +354,8 @@ private slots:
         QVERIFY(app.driver.answerDialog("WIN_SEARCHNOTREADY", 1));
         QVERIFY(app.driver.waitForScene(okLeadsTo));
         QVERIFY(!our.get("WIN_SEARCHNOTREADY"));
-        QVERIFY(searches(directory).isEmpty() || missing != "company");
+        app.wait(1000);
+        QVERIFY2(started->isEmpty(), qPrintable(started->join('\n')));
     }
 
     void theCityButtonAsksWhereTheNewCityComesFrom_data() {
@@ -424,6 +442,28 @@ private slots:
         QTest::qWait(100);
         QTRY_COMPARE(searches(directory).size(), 2);
         QVERIFY(!our.changingValuesTimer.contains("search"));
+    }
+
+    // A cleared location leaves the state an empty text, which the search in advance counts as
+    // present: the next entry searches with an empty state, although SEARCH would not.
+    void aClearedLocationStillSearchesInAdvance() {
+        testing::DisplayApp app(liveSettings(), {}, 1, newUser);
+        tov::AppContext& our = app.our();
+        chooseAll(app);
+        const auto started = startedSearches(app);
+        app.wait(500);
+        const QString az = "search/company/" + company + "/country/us/state/AZ";
+        QCOMPARE(*started, QStringList{az});
+
+        QVERIFY(testing::openTab(app, 4));
+        our.tov->clearLocationInfo();
+        app.wait(1000); // the screen's "search" watcher has ended
+        QVERIFY(testing::openTab(app, 1));
+        QCOMPARE(app.driver.caption("LOADING_BAR"), QString("Fetching Location"));
+        app.wait(500);
+        const QString empty = "search/company/" + company + "/country/us/state/";
+        QCOMPARE(*started, (QStringList{az, empty}));
+        QTRY_COMPARE(searches(directory), (QStringList{"/tov/api/" + az, "/tov/api/" + empty}));
     }
 
     void theDialogsAreDrawnWhole_data() {

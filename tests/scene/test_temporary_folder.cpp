@@ -8,6 +8,7 @@
 
 #include "platform/desktop_native.h"
 #include "platform/folders.h"
+#include "tov/scene_names.h"
 
 #include <QImage>
 #include <QTemporaryDir>
@@ -53,7 +54,7 @@ private slots:
         const int row =
             testing::repRow(app, [](const QJsonObject& rep) { return rep.contains("picture"); });
         QVERIFY(row && testing::chooseRow(app, testing::resultsList, row));
-        QVERIFY(app.driver.waitForScene("scene.user_profile"));
+        QVERIFY(app.driver.waitForScene(tov::scenes::userProfile));
         QCOMPARE(int(app.native.downloads.size()), 1);
         const auto& d = app.native.downloads.back();
         bool ended = false;

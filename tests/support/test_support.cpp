@@ -7,6 +7,7 @@
 #include "support/skips.h"
 
 #include "tov/errors.h"
+#include "tov/scene_names.h"
 
 #include "platform/display/button.h"
 #include "platform/display/widget_kit.h"
@@ -55,7 +56,7 @@ private slots:
             f.clock.advance(10);
         } else if (tag.startsWith("display app")) {
             testing::DisplayApp app;
-            QVERIFY(app.driver.waitForScene("scene.search"));
+            QVERIFY(app.driver.waitForScene(tov::scenes::search));
             broken.parent = app.our().main.group;
             app.our().GUI->newButton(broken);
             QVERIFY(app.driver.tap("BUT_BROKEN"));

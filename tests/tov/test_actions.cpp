@@ -62,7 +62,6 @@ private slots:
             << QJsonValue(QString::fromUtf8("602 \xef\xbc\x95\xef\xbc\x95 \xc3\xa9"
                                             "0147"))
             << "tel:6020147";
-        QTest::newRow("empty text") << QJsonValue("") << "tel:";
     }
     void callPhoneNumberDialsLettersAndDigits() {
         QFETCH(QJsonValue, number);
@@ -141,6 +140,25 @@ private slots:
         QCOMPARE(args.to, composedTo);
         QCOMPARE(args.subject, std::optional<QString>(composedSubject));
         QCOMPARE(args.body, std::optional<QString>(composedBody));
+    }
+
+    // Nothing left to dial: the device is handed nothing and the caller hears that it could not.
+    void aNumberWithNothingToDialOpensNothing_data() {
+        QTest::addColumn<QJsonValue>("number");
+        QTest::newRow("empty text") << QJsonValue("");
+        QTest::newRow("blanks and marks") << QJsonValue("+ (  ) - . /");
+        QTest::newRow("only fullwidth digits")
+            << QJsonValue(QString::fromUtf8("\xef\xbc\x96\xef\xbc\x90\xef\xbc\x92"));
+        QTest::newRow("only Arabic-Indic digits")
+            << QJsonValue(QString::fromUtf8("\xd9\xa6\xd9\xa0\xd9\xa2 \xd9\xa5\xd9\xa5"));
+    }
+    void aNumberWithNothingToDialOpensNothing() {
+        QFETCH(QJsonValue, number);
+        testing::AppFixture f;
+        QVERIFY(!f.our().utils->callPhoneNumber({number}));
+        QVERIFY(!f.our().utils->sendTextMessage({.number = number, .body = "Hi"}));
+        QVERIFY(f.native.openedUrls.isEmpty());
+        QVERIFY(f.native.texts.empty());
     }
 
     void actionsAnswerWhetherTheDeviceCould_data() {

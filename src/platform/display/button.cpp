@@ -19,13 +19,18 @@ QSizeF Button::fit(std::optional<qreal> width, std::optional<qreal> height,
     const Theme& t = theme();
     const qreal frame = t.widgetFrameSize;
     if (kind() == Kind::SquareButton) return {frame, frame};
-    const qreal text = QFontMetricsF(widgetFont(_o.fontSize)).horizontalAdvance(caption());
-    const qreal iconPart = _o.icon ? t.ButtonIconSize + t.MarginX : 0;
-    const qreal autoWidth = qMax(frame, text + iconPart + 2 * (t.MarginX + frame / 4));
     const qreal h = kind() == Kind::ShapeButton ? height.value_or(frame) : frame;
-    // An "auto" button is no wider than its parent; its caption is then cut to fit.
-    const qreal widest = parentInner.width() > 0 ? parentInner.width() : autoWidth;
-    return {width.value_or(qMin(autoWidth, widest)), h};
+    if (width) return {*width, h};
+    // An "auto" button is no wider than its parent; its caption is then cut to fit, so a
+    // caption is measured only as far as the parent's width.
+    const qreal iconPart = _o.icon ? t.ButtonIconSize + t.MarginX : 0;
+    const qreal extra = iconPart + 2 * (t.MarginX + frame / 4);
+    const QFontMetricsF metrics(widgetFont(_o.fontSize));
+    const qreal text = parentInner.width() > 0
+                           ? advanceUpTo(caption(), metrics, parentInner.width() - extra)
+                           : metrics.horizontalAdvance(caption());
+    const qreal autoWidth = qMax(frame, text + extra);
+    return {parentInner.width() > 0 ? qMin(autoWidth, parentInner.width()) : autoWidth, h};
 }
 
 void Button::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
@@ -100,8 +105,11 @@ qreal Button::captionWidth() const {
 // A caption wider than the button is drawn smaller, down to MinCaptionShare of its size.
 QFont Button::captionFont() const {
     QFont font = widgetFont(_o.fontSize);
-    const qreal advance = QFontMetricsF(font).horizontalAdvance(caption());
     const qreal available = captionWidth();
+    // Beyond available / MinCaptionShare the share is the least: no need to measure further.
+    const qreal advance =
+        available > 0 ? advanceUpTo(caption(), QFontMetricsF(font), available / MinCaptionShare)
+                      : 0;
     if (advance > available && available > 0) {
         const qreal share = qMax(MinCaptionShare, available / advance);
         font.setPixelSize(qMax(1, int(font.pixelSize() * share)));

@@ -16,9 +16,11 @@ Label::Label(const WidgetShared& shared, const LabelOptions& o)
 
 QSizeF Label::fit(std::optional<qreal> width, std::optional<qreal>, const QSizeF&) const {
     const Theme& t = theme();
+    // The caption is measured only for an "auto" width: a long one costs its length.
+    if (width) return {*width, t.widgetFrameSize};
     const qreal iconPart = _o.icon ? t.ButtonIconSize + t.MarginX : 0;
     const qreal text = QFontMetricsF(widgetFont(_o.fontSize)).horizontalAdvance(caption());
-    return {width.value_or(text + iconPart + 2 * t.MarginX + 1), t.widgetFrameSize};
+    return {text + iconPart + 2 * t.MarginX + 1, t.widgetFrameSize};
 }
 
 QRectF Label::textRect() const {

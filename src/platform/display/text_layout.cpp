@@ -53,11 +53,39 @@ QStringList wrapText(const QString& text, const QFont& font, qreal width) {
     return lines;
 }
 
+namespace {
+// The length of the first beginning measured; each next one is Growth times longer.
+constexpr qsizetype FirstMeasure = 128;
+constexpr qsizetype Growth = 4;
+
+struct Beginning {
+    qsizetype length;
+    qreal advance;
+};
+
+// The shortest beginning of text, of the lengths measured, that is wider than width (never
+// splitting a surrogate pair), or else the whole text, with its advance.
+Beginning measuredBeginning(const QString& text, const QFontMetricsF& metrics, qreal width) {
+    for (qsizetype n = FirstMeasure; n < text.size(); n *= Growth) {
+        if (text[n - 1].isHighSurrogate()) ++n;
+        const qreal advance = metrics.horizontalAdvance(text.left(n));
+        if (advance > width) return {n, advance};
+    }
+    return {text.size(), metrics.horizontalAdvance(text)};
+}
+} // namespace
+
+qreal advanceUpTo(const QString& text, const QFontMetricsF& metrics, qreal limit) {
+    return measuredBeginning(text, metrics, limit).advance;
+}
+
 QString cutToFit(const QString& text, const QFont& font, qreal width) {
     const QFontMetricsF metrics(font);
-    if (metrics.horizontalAdvance(text) <= width) return text;
+    const Beginning wide = measuredBeginning(text, metrics, width);
+    if (wide.advance <= width) return text;
     static const QString dots = QStringLiteral("...");
-    qsizetype low = 0, high = text.size(); // the longest fitting length lies in [low, high)
+    // The longest fitting length lies in [low, high): that beginning alone is too wide already.
+    qsizetype low = 0, high = wide.length;
     while (high - low > 1) {
         const qsizetype mid = (low + high) / 2;
         if (metrics.horizontalAdvance(text.left(mid) + dots) <= width)
@@ -65,6 +93,8 @@ QString cutToFit(const QString& text, const QFont& font, qreal width) {
         else
             high = mid;
     }
+    // A character outside the basic plane is kept whole or not at all.
+    if (low > 0 && text[low - 1].isHighSurrogate()) --low;
     return text.left(low) + dots;
 }
 

@@ -49,6 +49,15 @@ bool isOneMailAddress(const QString& to) {
     return true;
 }
 
+// The number stripped to letters and digits, or nothing when none is left: the device is never
+// handed a link or a composer without a number.
+std::optional<QString> dialable(Utils& utils, const QString& number) {
+    const QString stripped = strippedNumber(number);
+    if (!stripped.isEmpty()) return stripped;
+    utils.bugx("refused a phone number without a letter or digit: " + number);
+    return std::nullopt;
+}
+
 bool isSafeFileChar(QChar c) {
     return isAsciiLetterOrDigit(c) || c == '-' || c == '_';
 }
@@ -96,7 +105,9 @@ void Utils::openLinkNow(const QString& url) {
 bool Utils::callPhoneNumber(const PhoneArgs& args) {
     const std::optional<QString> number = numberText(args.number);
     TOV_REQUIRE(number, "You must pass a phone number");
-    const QString link = "tel:" + strippedNumber(*number);
+    const std::optional<QString> stripped = dialable(*this, *number);
+    if (!stripped) return false;
+    const QString link = "tel:" + *stripped;
     bugx("Attepmting to call phone number " + link);
     const bool opened = our.native.openUrl(link);
     bugx(opened);
@@ -106,7 +117,9 @@ bool Utils::callPhoneNumber(const PhoneArgs& args) {
 bool Utils::sendTextMessage(const TextMessageArgs& args) {
     const std::optional<QString> number = numberText(args.number);
     TOV_REQUIRE(number, "You must pass in a to phone number.");
-    const QString to = strippedNumber(*number);
+    const std::optional<QString> stripped = dialable(*this, *number);
+    if (!stripped) return false;
+    const QString to = *stripped;
     bugx("Attepmting to send text to number " + to);
     const bool opened = our.native.showTextComposer({.number = to, .body = args.body});
     bugx(opened);

@@ -152,9 +152,11 @@ public:
     // Opens an http or https link in the browser, after a "Please Confirm" dialog when asked;
     // any other link counts as none and shows the "Oops" dialog.
     void openInBrowser(const OpenInBrowserArgs& args);
-    // Opens the dialler on "tel:" and the number stripped to letters and digits.
+    // Opens the dialler on "tel:" and the number stripped to letters and digits. A number with
+    // no letter or digit is refused: nothing opens and the answer is false.
     bool callPhoneNumber(const PhoneArgs& args);
-    // Opens the text-message composer for the stripped number with the body.
+    // Opens the text-message composer for the stripped number with the body; refuses a number
+    // as callPhoneNumber does.
     bool sendTextMessage(const TextMessageArgs& args);
     // Opens the mail composer with args after writing its defaults into it; an address that
     // is not one address is refused: nothing opens and the answer is false.

@@ -22,6 +22,14 @@ const QColor blue(30, 30, 220);
 int greenOf(const QImage& image, QPointF p, qreal scale) {
     return image.pixelColor((p * scale).toPoint()).green();
 }
+
+// A caption of ten million characters of words.
+QString tenMegabytes() {
+    QString text;
+    while (text.size() < 10'000'000)
+        text += "Alexandra Montgomery-Featherstonehaugh ";
+    return text;
+}
 } // namespace
 
 class TestWidgetKit : public QObject {
@@ -331,6 +339,7 @@ private slots:
         QTest::addColumn<bool>("cut");
         QTest::newRow("fits") << "Near" << false;
         QTest::newRow("too long") << "Alexandra Montgomery-Featherstonehaugh" << true;
+        QTest::newRow("ten megabytes") << tenMegabytes() << true;
     }
 
     void labelCutsWhatDoesNotFit() {
@@ -430,6 +439,7 @@ private slots:
         QTest::newRow("fits") << "Phoenix" << false;
         QTest::newRow("fits when drawn smaller") << "Marrowdale Farmhouse" << false;
         QTest::newRow("too long even so") << "Marrowdale Farmhouse Table" << true;
+        QTest::newRow("ten megabytes") << tenMegabytes() << true;
     }
     void aLongCaptionIsCutToTheWindow() {
         QFETCH(QString, caption);
