@@ -11,6 +11,7 @@
 #include "platform/folders.h"
 #include "platform/http.h"
 #include "platform/position.h"
+#include "platform/termination.h"
 
 #include <QApplication>
 #include <QDir>
@@ -73,6 +74,8 @@ int main(int argc, char* argv[]) {
     QApplication qapp(argc, argv);
     QCoreApplication::setApplicationName("tovrana");
     QCoreApplication::setOrganizationName("tovrana");
+    // A stop by signal (Ctrl-C, a kill) ends the run as a close does.
+    platform::quitOnTerminationSignals();
 
     const QString documents =
         optionValue(argc, argv, "documents").value_or(platform::Folders::defaultDocuments());

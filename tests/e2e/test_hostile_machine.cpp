@@ -13,6 +13,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <csignal>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -98,8 +100,8 @@ class TestHostileMachine : public QObject {
     Files stored; // the documents folder after a good first run
 
     QStringList appArgs(const QString& documentsFolder, const QString& shot) const {
-        return headless() + QStringList{"--settings", settings, "--documents", documentsFolder,
-                                        "--screenshot", shot};
+        return headless() + QStringList{"--settings",    settings,       "--documents",
+                                        documentsFolder, "--screenshot", shot};
     }
 
 private slots:
@@ -147,7 +149,8 @@ private slots:
 
         if (inOwnMountNamespace(R"(mount -t tmpfs -o size=64k tmpfs "$1" || exit 77)", {mount}) !=
             0)
-            TOV_SKIP("no tmpfs can be mounted here (a mount namespace of its own: unshare --mount)");
+            TOV_SKIP(
+                "no tmpfs can be mounted here (a mount namespace of its own: unshare --mount)");
         const QString shot = run.filePath("shot.png");
         const int rc = inOwnMountNamespace(
             onTmpfs, QStringList{mount, size, documents, after, full ? "1" : "0", TOVRANA_APP_BIN} +
@@ -170,6 +173,42 @@ private slots:
             QVERIFY2(left[name] != stored[name], qPrintable(name));
             QVERIFY2(left[name].contains(added.toUtf8()), qPrintable(name));
         }
+    }
+
+    // A run stopped by a signal (Ctrl-C, a kill) ends as a close does: its temporary folder
+    // goes with it.
+    void aRunStoppedByASignalRemovesItsTemporaryFolder_data() {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("SIGTERM") << int(SIGTERM);
+        QTest::newRow("SIGINT") << int(SIGINT);
+        QTest::newRow("SIGHUP") << int(SIGHUP);
+    }
+    void aRunStoppedByASignalRemovesItsTemporaryFolder() {
+        QFETCH(int, signal);
+        QTemporaryDir system;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", system.path());
+        QProcess app;
+        app.setProcessEnvironment(environment);
+        const QString docs = system.filePath("docs");
+        storeChoices(docs);
+        app.start(TOVRANA_APP_BIN, headless() + QStringList{"--settings", settings, "--documents",
+                                                            docs, "--first-frame"});
+        QVERIFY(app.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY2_WITH_TIMEOUT((out += app.readAllStandardOutput()).contains("first frame:"),
+                                  qPrintable(out + app.readAllStandardError()), 10000);
+        const auto own = [&] {
+            return QDir(system.path())
+                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                .filter("tovrana-");
+        };
+        QCOMPARE(own().size(), 1);
+        ::kill(pid_t(app.processId()), signal);
+        QVERIFY(app.waitForFinished(5000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(own(), QStringList());
+        testing::passOnReportedFailures(app.readAllStandardError());
     }
 
     // Two instances at once, with a link at the name the app once used (and at its pattern)
