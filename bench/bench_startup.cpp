@@ -140,6 +140,10 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     QTemporaryDir dir;
+    // The runs are killed, so their temporary folders stay: in this folder, which goes at the end.
+    const QString temporary = dir.path() + "/tmp";
+    QDir().mkpath(temporary);
+    qputenv("TMPDIR", QFile::encodeName(temporary));
     const QString settings = dir.path() + "/tovrana.ini";
     writeFile(settings, settingsFor(directory));
 
