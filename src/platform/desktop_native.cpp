@@ -113,12 +113,18 @@ public:
     }
 
 private:
-    // The answer has begun once its headers or its first bytes are in.
+    // The answer has begun once its headers or its first bytes are in; the head of a redirect
+    // is not the answer yet.
     void begin() {
-        if (_began) return;
+        if (_began || isRedirect()) return;
         _began = true;
         if (!QDir().mkpath(_folder) || !_file.open()) return failWrite();
         report("began");
+    }
+
+    bool isRedirect() const {
+        const int status = httpStatus(_reply);
+        return status >= 300 && status < 400 && _reply->hasRawHeader("Location");
     }
 
     void receive() {

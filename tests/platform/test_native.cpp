@@ -393,8 +393,9 @@ private slots:
                 download ? QStringList{"began", "ended error"} : QStringList{"started", "failed"};
             QTest::newRow(qPrintable(what + "redirect on the site's host"))
                 << download << "same host" << good;
+            // The redirect's head is no beginning of the answer.
             QTest::newRow(qPrintable(what + "redirect to another host"))
-                << download << "another host" << failed;
+                << download << "another host" << (download ? QStringList{"ended error"} : failed);
             QTest::newRow(qPrintable(what + "trickle")) << download << "trickle" << failed;
         }
     }
