@@ -1,5 +1,7 @@
 #include "window.h"
 
+#include "text_layout.h"
+
 #include <QGraphicsSceneMouseEvent>
 #include <QPainter>
 
@@ -114,11 +116,13 @@ void Window::paint(QPainter* p, const QStyleOptionGraphicsItem*, QWidget*) {
         QFont f = Display::font(_o.captionSize > 0 ? _o.captionSize : t.WindowFontSize, true);
         f.setFamily(t.WindowCaptionFont);
         const QRectF band(r.left(), r.top() + t.WindowCaptionOffsetY, r.width(), t.widgetFrameSize);
+        // Cut to the band, so that a caption from outside of any length costs one short line.
+        const QString shown = cutToFit(caption(), f, band.width());
         p->setFont(f);
         p->setPen(t.WindowCaptionColor2);
-        p->drawText(band.translated(1, 1), Qt::AlignCenter, caption());
+        p->drawText(band.translated(1, 1), Qt::AlignCenter, shown);
         p->setPen(t.WindowCaptionColor1);
-        p->drawText(band, Qt::AlignCenter, caption());
+        p->drawText(band, Qt::AlignCenter, shown);
     }
     p->restore();
 }
