@@ -99,9 +99,9 @@ double bareRound(const std::vector<platform::ListRow>& rows, qint64& sink) {
     });
 }
 
-// The answer with one rep named by longNameSize characters of words; that rep is the only
-// town/citywide rep of Phoenix (the others are moved to Tempe), so its row is the first rep row
-// and is drawn in the first frame.
+// The answer with one rep named by longNameSize characters of words (its company too, the
+// caption of its profile's window); that rep is the only town/citywide rep of Phoenix (the
+// others are moved to Tempe), so its row is the first rep row and is drawn in the first frame.
 QJsonObject withALongName(QJsonObject reps, const QString& longName) {
     bool named = false;
     for (auto it = reps.begin(); it != reps.end(); ++it) {
@@ -109,6 +109,7 @@ QJsonObject withALongName(QJsonObject reps, const QString& longName) {
         if (rep["role"].toString() != "Featured City Advertiser") continue;
         if (!named) {
             rep["full_name"] = longName;
+            rep["parent_company"] = longName;
             rep["city"] = "Phoenix";
             named = true;
         } else {
