@@ -8,6 +8,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -53,6 +55,53 @@ inline void storeChoices(const QString& documents, const QString& company = "Bet
     }
 }
 
+// A folder's files, hidden ones too, with their bytes: what a test compares byte for byte.
+using Files = QMap<QString, QByteArray>;
+
+inline Files filesOf(const QString& folder) {
+    Files files;
+    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
+        files.insert(info.fileName(), readFile(info.filePath()));
+    return files;
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+// Makes the folder hold exactly the files of a snapshot.
+inline bool restoreFiles(const QString& folder, const Files& files) {
+    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        QFile::remove(folder + '/' + name);
+    bool written = QDir().mkpath(folder);
+    for (auto it = files.cbegin(); it != files.cend(); ++it)
+        written = writeBytes(folder + '/' + it.key(), it.value()) && written;
+    return written;
+}
+
+// The names of the files that differ between two snapshots, for a failure message.
+inline QString differences(const Files& a, const Files& b) {
+    QStringList names;
+    for (const QString& name : a.keys() + b.keys())
+        if (a.value(name) != b.value(name) && !names.contains(name)) names << name;
+    return names.join(", ");
+}
+
+// The names of the stored answers of the directory's API in a snapshot.
+inline QStringList storedAnswers(const Files& files) {
+    return files.keys().filter("_tov_api_");
+}
+
+// The API paths a returning user's start-up asks for: four lists and the search in advance.
+inline QStringList startUpPaths() {
+    return {"/tov/api/companies", "/tov/api/location/country/list",
+            "/tov/api/location/country/us/state/AZ/city/list",
+            "/tov/api/location/country/us/state/list",
+            "/tov/api/search/company/Beta%20Home%20%26%20Co./country/us/state/AZ"};
+}
+
 // The arguments of a headless run: the offscreen platform with the test screens, whose primary
 // is large enough for the window to open at scale 2, as on a desktop.
 inline QStringList headless() {
@@ -87,6 +136,19 @@ inline bool runApp(const QStringList& args, const std::function<bool()>& done,
     testing::passOnReportedFailures(console);
     if (err) *err = console;
     return running && done();
+}
+
+// Runs the app with a returning user's documents until the five answers of start-up and the
+// rep list are stored, and half a second more; false when that did not happen.
+inline bool runUntilStored(const QStringList& args, const QString& documents) {
+    QElapsedTimer settled;
+    return runApp(args, [&] {
+        const Files files = filesOf(documents);
+        const bool all = storedAnswers(files).size() == 5 && files.contains("reps_list.cache");
+        if (!all) settled.invalidate();
+        if (all && !settled.isValid()) settled.start();
+        return all && settled.elapsed() > 500;
+    });
 }
 
 // Runs the app to its end; gives its exit code, or -1 when it did not end within 20 s.

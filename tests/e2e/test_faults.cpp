@@ -22,46 +22,13 @@ using namespace e2e;
 
 namespace {
 
-using Files = QMap<QString, QByteArray>;
-
 const char* const writerMode = "--write-without-end";
 const QString entry = "big_answer";
 constexpr int padding = 32 << 20; // bytes of each stored copy, so that a write takes a while
 
-void writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-// Every file of a folder with its bytes.
-Files filesOf(const QString& folder) {
-    Files files;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-        files.insert(info.fileName(), readFile(info.filePath()));
-    return files;
-}
-
-// The names of the files that differ between two snapshots, for the failure message.
-QString differences(const Files& a, const Files& b) {
-    QStringList names;
-    for (const QString& name : a.keys() + b.keys())
-        if (a.value(name) != b.value(name) && !names.contains(name)) names << name;
-    return names.join(", ");
-}
-
-// The stored answers of the directory's API in a snapshot.
-int storedAnswers(const Files& files) {
-    int count = 0;
-    for (const QString& name : files.keys())
-        count += name.contains("_tov_api_") ? 1 : 0;
-    return count;
-}
-
 QString storedAnswer(const Files& files, const QString& word) {
-    for (const QString& name : files.keys())
-        if (name.contains("_tov_api_") && name.contains(word)) return name;
-    return {};
+    const QStringList names = storedAnswers(files).filter(word);
+    return names.isEmpty() ? QString() : names.first();
 }
 
 // The paths the directory was asked for, without the query.
@@ -124,26 +91,6 @@ class TestFaults : public QObject {
         return ended;
     }
 
-    // The five answers of start-up and the search in advance, as the app sends them.
-    QStringList allPaths() const {
-        return {"/tov/api/companies", "/tov/api/location/country/list",
-                "/tov/api/location/country/us/state/AZ/city/list",
-                "/tov/api/location/country/us/state/list",
-                "/tov/api/search/company/Beta%20Home%20%26%20Co./country/us/state/AZ"};
-    }
-
-    // Keeps the app running until the five answers and their named entries are stored.
-    bool firstRun() {
-        QElapsedTimer settled;
-        return runApp(args(), [&] {
-            const Files files = filesOf(documents);
-            const bool all = storedAnswers(files) == 5 && files.contains("reps_list.cache");
-            if (!all) settled.invalidate();
-            if (all && !settled.isValid()) settled.start();
-            return all && settled.elapsed() > 500;
-        });
-    }
-
     // The app, with its stored copies, runs on and keeps them; it asked for all its answers.
     void checkRunLosesNothing(const Files& before) {
         QImage shot;
@@ -152,7 +99,7 @@ class TestFaults : public QObject {
         QVERIFY(shot == expected);
         const Files after = filesOf(documents);
         QVERIFY2(after == before, qPrintable(differences(before, after)));
-        QCOMPARE(requestedPaths(directory), allPaths());
+        QCOMPARE(requestedPaths(directory), startUpPaths());
     }
 
     // Settings for the directory and a documents folder that a first good run filled.
@@ -161,7 +108,7 @@ class TestFaults : public QObject {
         documents = dir.filePath("docs");
         QDir(documents).removeRecursively();
         storeChoices(documents);
-        QVERIFY(firstRun());
+        QVERIFY(runUntilStored(args(), documents));
         stored = filesOf(documents);
         QVERIFY(runWithScreenshot(&expected));
         QCOMPARE(filesOf(documents), stored);
@@ -176,10 +123,7 @@ private slots:
         testing::failOnReportedFailures();
         QVERIFY(directory.reset());
         // Every test starts from the first run's folder.
-        for (const QString& name : QDir(documents).entryList(QDir::Files | QDir::Hidden))
-            QFile::remove(documents + '/' + name);
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-            writeBytes(documents + '/' + it.key(), it.value());
+        QVERIFY(restoreFiles(documents, stored));
     }
 
     void aFailingDirectoryLosesNothing_data() {
@@ -207,7 +151,7 @@ private slots:
         bool stopped = false;
         QElapsedTimer since;
         QVERIFY(runApp(args(), [&] {
-            if (!stopped && requestedPaths(directory) == allPaths()) {
+            if (!stopped && requestedPaths(directory) == startUpPaths()) {
                 directory.stop();
                 stopped = true;
                 since.start();
@@ -257,7 +201,7 @@ private slots:
         QVERIFY(!name.isEmpty());
         Files before = stored;
         before[name] = bytes;
-        writeBytes(documents + '/' + name, bytes);
+        QVERIFY(writeBytes(documents + '/' + name, bytes));
         if (!kind.isEmpty()) QVERIFY(directory.fault("", kind));
         checkRunLosesNothing(kind.isEmpty() ? stored : before);
     }

@@ -22,30 +22,8 @@ using namespace e2e;
 
 namespace {
 
-using Files = QMap<QString, QByteArray>;
-
 // The exit code of the namespace's script when it cannot set the documents up or copy them out.
 constexpr int notFilled = 78;
-
-// Every file of a folder with its bytes, hidden ones too.
-Files filesOf(const QString& folder) {
-    Files files;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-        files.insert(info.fileName(), readFile(info.filePath()));
-    return files;
-}
-
-QStringList storedAnswers(const Files& files) {
-    return files.keys().filter("_tov_api_");
-}
-
-// The names of the files that differ between two snapshots, for the failure message.
-QString differences(const Files& a, const Files& b) {
-    QStringList names;
-    for (const QString& name : a.keys() + b.keys())
-        if (a.value(name) != b.value(name) && !names.contains(name)) names << name;
-    return names.join(", ");
-}
 
 // Runs `sh -c script arguments...` in a mount namespace of its own (and a user namespace
 // where the test is not root); its exit code, -1 when it did not end within 30 s.
@@ -111,15 +89,7 @@ private slots:
         settings = writeSettings(dir.path(), settingsFor(directory, directory.port()));
         documents = dir.filePath("docs");
         storeChoices(documents);
-        // Runs until the five answers and the rep list are stored, and a moment longer.
-        QElapsedTimer settled;
-        QVERIFY(runApp({"--settings", settings, "--documents", documents}, [&] {
-            const Files files = filesOf(documents);
-            const bool all = storedAnswers(files).size() == 5 && files.contains("reps_list.cache");
-            if (!all) settled.invalidate();
-            if (all && !settled.isValid()) settled.start();
-            return all && settled.elapsed() > 500;
-        }));
+        QVERIFY(runUntilStored({"--settings", settings, "--documents", documents}, documents));
         stored = filesOf(documents);
     }
     void init() {

@@ -12,33 +12,6 @@
 
 using namespace e2e;
 
-namespace {
-
-using Files = QMap<QString, QByteArray>;
-
-Files documentsOf(const QString& folder) {
-    Files files;
-    for (const QString& name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
-        files[name] = readFile(folder + '/' + name);
-    return files;
-}
-
-bool writeBytes(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-// The names of the files in which two snapshots differ.
-QStringList changed(const Files& before, const Files& after) {
-    QStringList names;
-    for (const QString& name : QStringList(before.keys() + after.keys()))
-        if (before.value(name) != after.value(name) && !names.contains(name)) names << name;
-    return names;
-}
-
-} // namespace
-
 class TestRedirects : public QObject {
     Q_OBJECT
 
@@ -49,20 +22,6 @@ class TestRedirects : public QObject {
     QStringList args;
     Files stored;    // the documents folder after a good run
     QImage expected; // the search screen of a good run
-
-    // Runs the app until it has stored the five answers of start-up and the search in advance,
-    // and a moment more.
-    bool goodRun() {
-        QElapsedTimer settled;
-        return runApp(args, [&] {
-            const Files files = documentsOf(documents);
-            const bool all =
-                files.keys().filter("_tov_api_").size() == 5 && files.contains("reps_list.cache");
-            if (!all) settled.invalidate();
-            if (all && !settled.isValid()) settled.start();
-            return all && settled.elapsed() > 500;
-        });
-    }
 
     // Runs the app to its screenshot after two seconds; a null image when it did not end so.
     QImage screenOfARun() {
@@ -81,19 +40,16 @@ private slots:
                            writeSettings(dir.path(), settingsFor(directory, directory.port())),
                            "--documents", documents};
         storeChoices(documents);
-        QVERIFY(goodRun());
-        stored = documentsOf(documents);
+        QVERIFY(runUntilStored(args, documents));
+        stored = filesOf(documents);
         expected = screenOfARun();
         QVERIFY(!expected.isNull());
-        QCOMPARE(documentsOf(documents), stored);
+        QCOMPARE(filesOf(documents), stored);
     }
     void init() {
         testing::failOnReportedFailures();
         // Each run starts from the good run's folder.
-        QDir(documents).removeRecursively();
-        QVERIFY(QDir().mkpath(documents));
-        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
-            QVERIFY(writeBytes(documents + '/' + it.key(), it.value()));
+        QVERIFY(restoreFiles(documents, stored));
         QVERIFY(directory.reset());
         QVERIFY(otherHost.reset());
         // Whatever the other host answers would differ from the stored answers.
@@ -112,8 +68,8 @@ private slots:
         const QImage shot = screenOfARun();
         QVERIFY(!shot.isNull());
         QVERIFY(shot == expected);
-        const QStringList differ = changed(stored, documentsOf(documents));
-        QVERIFY2(differ.isEmpty(), qPrintable("changed: " + differ.join(", ")));
+        const Files after = filesOf(documents);
+        QVERIFY2(after == stored, qPrintable("changed: " + differences(stored, after)));
         QCOMPARE(otherHost.requests(), QJsonArray());
 
         // The app did ask for its answers, signed: the redirects sent on each request's
@@ -125,12 +81,7 @@ private slots:
             paths << request["path"].toString();
         }
         paths.sort();
-        QCOMPARE(
-            paths,
-            (QStringList{"/tov/api/companies", "/tov/api/location/country/list",
-                         "/tov/api/location/country/us/state/AZ/city/list",
-                         "/tov/api/location/country/us/state/list",
-                         "/tov/api/search/company/Beta%20Home%20%26%20Co./country/us/state/AZ"}));
+        QCOMPARE(paths, startUpPaths());
     }
 };
 
