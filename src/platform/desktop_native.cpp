@@ -37,12 +37,6 @@ bool transferFailed(const QNetworkReply* reply) {
     return e != QNetworkReply::NoError && !httpAnswer;
 }
 
-// Why a failed transfer failed: the policy's reason when it stopped the reply.
-QString failureText(const QNetworkReply* reply) {
-    const QString refusal = RequestPolicy::refusal(reply);
-    return refusal.isEmpty() ? reply->errorString() : refusal;
-}
-
 QString keyName(int key) {
     if (key == Qt::Key_Escape || key == Qt::Key_Backspace) return "back";
     return QKeySequence(key).toString(QKeySequence::PortableText).toLower();
@@ -62,7 +56,7 @@ public:
             QNetworkReply* reply = std::exchange(_reply, nullptr);
             reply->deleteLater();
             if (transferFailed(reply))
-                report("failed", failureText(reply));
+                report("failed", RequestPolicy::failureText(reply));
             else
                 report("loaded");
         });
@@ -144,7 +138,7 @@ private:
         if (!_writeError.isEmpty()) return report("ended", true, _writeError);
         if (transferFailed(_reply)) {
             _file.cancel();
-            return report("ended", true, failureText(_reply));
+            return report("ended", true, RequestPolicy::failureText(_reply));
         }
         receive();
         if (_writeError.isEmpty() && !_file.commit()) _writeError = _file.errorString();

@@ -25,10 +25,9 @@ void Http::get(const QString& url, std::function<void(const HttpCompletion&)> do
         completion.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
         // An HTTP error status still carries an answer; a missing answer is a failure, and so
         // is one the policy stopped (a redirect it refused, a transfer past its bound).
-        const QString refusal = RequestPolicy::refusal(reply);
-        completion.isError = !refusal.isEmpty() ||
+        completion.isError = !RequestPolicy::refusal(reply).isEmpty() ||
                              (reply->error() != QNetworkReply::NoError && completion.status == 0);
-        completion.errorText = refusal.isEmpty() ? reply->errorString() : refusal;
+        completion.errorText = RequestPolicy::failureText(reply);
         complete([done, completion] { callIn("HTTP completion", [&] { done(completion); }); });
     });
 }

@@ -89,4 +89,9 @@ QString RequestPolicy::refusal(const QNetworkReply* reply) {
     return reply->property(refusalProperty).toString();
 }
 
+QString RequestPolicy::failureText(const QNetworkReply* reply) {
+    const QString why = refusal(reply);
+    return why.isEmpty() ? reply->errorString() : why;
+}
+
 } // namespace platform

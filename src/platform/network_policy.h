@@ -29,6 +29,8 @@ struct RequestPolicy {
     // What the rules stopped the reply for (a redirect refused, the bound passed); empty when
     // they let it run its course.
     static QString refusal(const QNetworkReply* reply);
+    // Why a failed reply failed: the rules' reason when they stopped it, else Qt's.
+    static QString failureText(const QNetworkReply* reply);
 };
 
 } // namespace platform
