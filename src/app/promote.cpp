@@ -136,9 +136,8 @@ QString Promote::readFile(const QString& name) const {
     return QString::fromUtf8(file.readAll());
 }
 
-bool Promote::writeFile(const QString& name, const QByteArray& content) const {
+void Promote::writeFile(const QString& name, const QByteArray& content) const {
     QString error;
-    if (platform::saveFile(_folders.writablePath(name), content, &error)) return true;
-    qWarning().noquote() << error;
-    return false;
+    if (!platform::saveFile(_folders.writablePath(name), content, &error))
+        qWarning().noquote() << error;
 }

@@ -41,9 +41,9 @@ public:
 private:
     void showBanner(const QString& link, const QString& text);
     QString readFile(const QString& name) const;
-    // Replaces the file by content; false, reported on the console, with the earlier file
-    // whole when it cannot be written.
-    bool writeFile(const QString& name, const QByteArray& content) const;
+    // Replaces the file by content; a write that fails is reported on the console and leaves
+    // the earlier file whole.
+    void writeFile(const QString& name, const QByteArray& content) const;
 
     platform::Display& _display;
     platform::Http& _http;

@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <utility>
+
 namespace tov {
 
 namespace {
@@ -70,6 +72,17 @@ std::optional<AppSettings> AppSettings::load(const QString& path, QString* error
     if (!platform::isWebLink(s.apiBase))
         return fail(QString("api/base in %1 is not an http or https address").arg(path));
     if (!s.apiBase.endsWith('/')) s.apiBase += '/';
+
+    // The other addresses may be left out (their links then open nothing), but one that is
+    // given leads pictures, pages and links, so it must be a web address too.
+    const std::pair<const char*, const QString*> addresses[] = {
+        {"site/root", &s.siteRoot},
+        {"site/blog", &s.siteBlog},
+        {"social/facebook", &s.socialFacebook},
+        {"social/googleplus", &s.socialGoogleplus}};
+    for (const auto& [key, value] : addresses)
+        if (!value->isEmpty() && !platform::isWebLink(*value))
+            return fail(QString("%1 in %2 is not an http or https address").arg(key, path));
     return s;
 }
 

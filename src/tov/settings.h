@@ -12,7 +12,7 @@ struct AppSettings {
     QString apiBase;                   // api/base: the API base address, ending in "/tov/api/"
     QString apiUser = "primary";       // api/user
     QString apiKey;                    // api/key: the 40-character shared key
-    QString siteRoot;                  // site/root: plain HTTP address, no trailing "/"
+    QString siteRoot;                  // site/root: an http or https address, no trailing "/"
     QString siteBlog;                  // site/blog: the blog's root, no trailing "/"
     QString probeHost;                 // probe/host: a public web host for the connection probe
     quint16 probePort = 80;            // probe/port

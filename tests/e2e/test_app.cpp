@@ -201,6 +201,16 @@ private slots:
         QTest::newRow("api/base of another scheme")
             << "[api]\nbase=ftp://127.0.0.1/tov/api/\nkey=" + demoKey + "\n"
             << "not an http or https address";
+        // Every address the app builds links, pages and picture downloads on.
+        const std::pair<const char*, const char*> addresses[] = {
+            {"site/root", "[site]\nroot=file:///etc"},
+            {"site/blog", "[site]\nblog=javascript:alert(1)"},
+            {"social/facebook", "[social]\nfacebook=ftp://127.0.0.1/page"},
+            {"social/googleplus", "[social]\ngoogleplus=//127.0.0.1/page"}};
+        for (const auto& [key, section] : addresses)
+            QTest::newRow(key) << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey + "\n" + section +
+                                      "\n"
+                               << QString(key) + " in ";
         QTest::newRow("bad port") << "[api]\nbase=http://h/tov/api/\nkey=" + demoKey +
                                          "\n[probe]\nport=x\n"
                                   << "probe/port";

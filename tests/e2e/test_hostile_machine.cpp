@@ -15,6 +15,8 @@
 
 #include <csignal>
 
+#include <fcntl.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -62,6 +64,35 @@ cp -a "$m"/. "$out"/ || exit 78
 exit $rc
 )";
 
+// The temporary folders the app made in the system's.
+QStringList ownFolders(const QString& system) {
+    return QDir(system).entryList(QDir::Dirs | QDir::NoDotAndDotDot).filter("tovrana-");
+}
+
+// A signal set of /proc/PID/status ("SigIgn", "SigCgt"), bit n - 1 for signal n.
+quint64 signalMask(const QByteArray& status, const QByteArray& field) {
+    for (const QByteArray& line : status.split('\n'))
+        if (line.startsWith(field + ':'))
+            return line.mid(field.size() + 1).trimmed().toULongLong(nullptr, 16);
+    return 0;
+}
+constexpr quint64 hangUpBit = quint64(1) << (SIGHUP - 1);
+
+// The sockets among the process's open files that lack one of the flags.
+QStringList socketsWithout(pid_t pid, int flags) {
+    QStringList lacking;
+    const QString fds = QString("/proc/%1/fd").arg(pid);
+    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+        if (!QFile::symLinkTarget(fds + '/' + fd).contains("socket:")) continue;
+        const QByteArray info = readFile(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        for (const QByteArray& line : info.split('\n'))
+            if (line.startsWith("flags:") &&
+                (line.mid(6).trimmed().toInt(nullptr, 8) & flags) != flags)
+                lacking << fd + ' ' + line;
+    }
+    return lacking;
+}
+
 // The entry the directory adds to each of its answers, so that every answer differs from the
 // one stored.
 const QString added = "zz-hostile";
@@ -80,6 +111,22 @@ class TestHostileMachine : public QObject {
     QStringList appArgs(const QString& documentsFolder, const QString& shot) const {
         return headless() + QStringList{"--settings",    settings,       "--documents",
                                         documentsFolder, "--screenshot", shot};
+    }
+
+    // Starts the app as a returning user, with `system` as the system's temporary folder, and
+    // waits for its first frame.
+    void startToFirstFrame(QProcess& app, const QString& system) const {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", system);
+        app.setProcessEnvironment(environment);
+        const QString docs = system + "/docs";
+        storeChoices(docs);
+        app.start(TOVRANA_APP_BIN, headless() + QStringList{"--settings", settings, "--documents",
+                                                            docs, "--first-frame"});
+        QVERIFY(app.waitForStarted());
+        QByteArray out;
+        QTRY_VERIFY2_WITH_TIMEOUT((out += app.readAllStandardOutput()).contains("first frame:"),
+                                  qPrintable(out + app.readAllStandardError()), 10000);
     }
 
 private slots:
@@ -156,28 +203,38 @@ private slots:
     void aRunStoppedByASignalRemovesItsTemporaryFolder() {
         QFETCH(int, signal);
         QTemporaryDir system;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("TMPDIR", system.path());
         QProcess app;
-        app.setProcessEnvironment(environment);
-        const QString docs = system.filePath("docs");
-        storeChoices(docs);
-        app.start(TOVRANA_APP_BIN, headless() + QStringList{"--settings", settings, "--documents",
-                                                            docs, "--first-frame"});
-        QVERIFY(app.waitForStarted());
-        QByteArray out;
-        QTRY_VERIFY2_WITH_TIMEOUT((out += app.readAllStandardOutput()).contains("first frame:"),
-                                  qPrintable(out + app.readAllStandardError()), 10000);
-        const auto own = [&] {
-            return QDir(system.path())
-                .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
-                .filter("tovrana-");
-        };
-        QCOMPARE(own().size(), 1);
+        startToFirstFrame(app, system.path());
+        QCOMPARE(ownFolders(system.path()).size(), 1);
         ::kill(pid_t(app.processId()), signal);
         QVERIFY(app.waitForFinished(5000));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(own(), QStringList());
+        QCOMPARE(ownFolders(system.path()), QStringList());
+        testing::passOnReportedFailures(app.readAllStandardError());
+    }
+
+    // Under nohup the hang-up was ignored as the app started: it stays ignored (the app does
+    // not end on it), while a stop by SIGTERM still ends the run as a close does. The socket
+    // that carries the signals to the event loop, like every socket of the app, is non-blocking
+    // and close-on-exec.
+    void aHangUpIgnoredAtTheStartStaysIgnored() {
+        QTemporaryDir system;
+        QProcess app;
+        app.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
+        startToFirstFrame(app, system.path());
+        const auto pid = pid_t(app.processId());
+        const QByteArray status = readFile(QString("/proc/%1/status").arg(pid));
+        QVERIFY2(signalMask(status, "SigIgn") & hangUpBit, status.constData());
+        QVERIFY2(!(signalMask(status, "SigCgt") & hangUpBit), status.constData());
+        const QStringList blockingSockets = socketsWithout(pid, O_NONBLOCK | O_CLOEXEC);
+        QVERIFY2(blockingSockets.isEmpty(), qPrintable(blockingSockets.join(", ")));
+
+        ::kill(pid, SIGHUP);
+        QVERIFY2(!app.waitForFinished(1000), "the app ended on an ignored hang-up");
+        ::kill(pid, SIGTERM);
+        QVERIFY(app.waitForFinished(5000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(ownFolders(system.path()), QStringList());
         testing::passOnReportedFailures(app.readAllStandardError());
     }
 
