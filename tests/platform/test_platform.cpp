@@ -9,8 +9,8 @@
 #include "platform/text.h"
 #include "platform/timer.h"
 #include "support/directory_process.h"
-#include "support/test_authority.h"
 #include "support/reported_failures.h"
+#include "support/test_authority.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,20 +45,33 @@ class TestPlatform : public QObject {
 
     TestAuthority authority;
     // The request's own host, the same host on another port, another host name of this
-    // machine, and the request's host over HTTPS on a port of its own.
-    DirectoryProcess home, otherPort, otherHost, secure;
+    // machine on a port of its own and on the request's own port, and the request's host
+    // over HTTPS on a port of its own.
+    DirectoryProcess home, otherPort, otherHost, samePortHost, secure;
+    inline static const QStringList names = {"home", "otherPort", "otherHost", "samePortHost",
+                                             "secure"};
 
     DirectoryProcess& named(const QString& name) {
-        return name == "home"        ? home
-               : name == "otherPort" ? otherPort
-               : name == "otherHost" ? otherHost
-                                     : secure;
+        return name == "home"           ? home
+               : name == "otherPort"    ? otherPort
+               : name == "otherHost"    ? otherHost
+               : name == "samePortHost" ? samePortHost
+                                        : secure;
     }
     // A location with "@NAME" for the site root of the directory of that name.
     QString located(QString location) {
-        for (const char* name : {"home", "otherPort", "otherHost", "secure"})
-            location.replace('@' + QString(name), named(name).siteRoot());
+        for (const QString& name : names)
+            location.replace('@' + name, named(name).siteRoot());
         return location;
+    }
+    // How many requests each directory got, as "NAME: N"; with `reached`, how many it got
+    // when each request reached the directory named.
+    QStringList requestCounts(std::optional<QStringList> reached = std::nullopt) {
+        QStringList counts;
+        for (const QString& name : names)
+            counts << QString("%1: %2").arg(name).arg(reached ? reached->count(name)
+                                                              : named(name).requests().size());
+        return counts;
     }
 private slots:
     void initTestCase() {
@@ -72,12 +85,15 @@ private slots:
         QVERIFY(home.start());
         QVERIFY(otherPort.start());
         QVERIFY(otherHost.start({"--host", "127.0.0.2"}));
+        QVERIFY(
+            samePortHost.start({"--host", "127.0.0.2", "--port", QString::number(home.port())}));
+        QCOMPARE(samePortHost.port(), home.port());
         QVERIFY(secure.startTls(*certificate));
     }
     void init() {
         testing::failOnReportedFailures();
-        for (DirectoryProcess* d : {&home, &otherPort, &otherHost, &secure})
-            QVERIFY(d->reset());
+        for (const QString& name : names)
+            QVERIFY(named(name).reset());
     }
 
     void timerTicksUntilItsLastIteration() {
@@ -315,14 +331,20 @@ private slots:
     }
 
     // A request to the home directory answered with a redirect: followed only where the rule
-    // allows it, and a refused one reaches nothing and ends as a failed request that names
-    // the host it refused, never the address with its signature.
+    // allows it, and a refused one reaches nothing and ends as a failed request that says
+    // why, naming the host it refused, never the address with its signature.
     void redirectsOfARequest_data() {
         QTest::addColumn<QString>("from");     // the directory asked
         QTest::addColumn<QString>("location"); // "@NAME": that directory's site root
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("reached"); // the directory that answers; empty: none
-        QTest::addColumn<QString>("refused"); // the host the error names
+        QTest::addColumn<QString>("refusal"); // the error's whole text
+        const auto refused = [](const DirectoryProcess& to, const char* why) {
+            return QString("Refused a redirect to %1:%2: %3")
+                .arg(to.host())
+                .arg(to.port())
+                .arg(why);
+        };
         QTest::newRow("same host") << "home"
                                    << "@home{request}" << 302 << "home"
                                    << "";
@@ -334,34 +356,35 @@ private slots:
                                                      << "";
         QTest::newRow("another host")
             << "home"
-            << "@otherHost{request}" << 302 << "" << QString("127.0.0.2:%1").arg(otherHost.port());
+            << "@otherHost{request}" << 302 << "" << refused(otherHost, "another host");
         QTest::newRow("another host, 308")
             << "home"
-            << "@otherHost{request}" << 308 << "" << QString("127.0.0.2:%1").arg(otherHost.port());
+            << "@otherHost{request}" << 308 << "" << refused(otherHost, "another host");
+        // Only the host tells this one from the request's own directory.
+        QTest::newRow("another host on the same port")
+            << "home"
+            << "@samePortHost{request}" << 302 << "" << refused(samePortHost, "another host");
         QTest::newRow("another port")
             << "home"
-            << "@otherPort{request}" << 302 << "" << QString("127.0.0.1:%1").arg(otherPort.port());
+            << "@otherPort{request}" << 302 << "" << refused(otherPort, "another port");
         QTest::newRow("down to http")
             << "secure"
-            << "@home{request}" << 302 << "" << QString("127.0.0.1:%1").arg(home.port());
+            << "@home{request}" << 302 << "" << refused(home, "from https down to http");
     }
     void redirectsOfARequest() {
         QFETCH(QString, from);
         QFETCH(QString, location);
         QFETCH(int, status);
         QFETCH(QString, reached);
-        QFETCH(QString, refused);
+        QFETCH(QString, refusal);
         DirectoryProcess& asked = named(from);
         QVERIFY(asked.redirect("companies", located(location), status, 1));
         Http http;
         const HttpCompletion c = completionOf(http, asked.apiBase() + "companies" + signature);
 
         QCOMPARE(c.url, asked.apiBase() + "companies" + signature);
-        for (const QString name : {"home", "otherPort", "otherHost", "secure"}) {
-            // The directory asked logs the redirect it sent; the one that answers, its answer.
-            const qsizetype expected = (name == from) + (name == reached);
-            QCOMPARE(named(name).requests().size(), expected);
-        }
+        // The directory asked logs the redirect it sent; the one that answers, its answer.
+        QCOMPARE(requestCounts(), requestCounts(QStringList{from, reached}));
         if (!reached.isEmpty()) {
             QVERIFY2(!c.isError, qPrintable(c.errorText));
             QCOMPARE(c.status, 200);
@@ -370,24 +393,41 @@ private slots:
         }
         QVERIFY(c.isError);
         QVERIFY(c.body.isEmpty());
-        QVERIFY2(c.errorText.startsWith("Refused a redirect to " + refused + ": "),
-                 qPrintable(c.errorText));
+        QCOMPARE(c.errorText, refusal);
         for (const char* secret : {"companies", "identifier", "xid", "?"})
             QVERIFY2(!c.errorText.contains(secret), qPrintable(c.errorText));
     }
 
-    // Each hop of a chain is judged: a first one on the request's host is followed, the next
-    // one to another host is not.
+    // Each hop of a chain is judged against the hop before it as well as the request: home's
+    // "companies" sent on to the country list, on home or another directory, and that sent on
+    // once more, refused only for where the first hop led.
+    void aChainIsJudgedHopByHop_data() {
+        QTest::addColumn<QString>("via");    // the directory of the country list
+        QTest::addColumn<QString>("second"); // where it sends the country list on to
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("on the request's host, then to another host")
+            << "home"
+            << "@otherHost{request}"
+            << QString("Refused a redirect to 127.0.0.2:%1: another host").arg(otherHost.port());
+        // The last hop would be allowed from the request itself: http, its host, its port.
+        QTest::newRow("up to https, then down to the request's own http")
+            << "secure"
+            << "@home{request}"
+            << QString("Refused a redirect to 127.0.0.1:%1: from https down to http")
+                   .arg(home.port());
+    }
     void aChainIsJudgedHopByHop() {
-        QVERIFY(home.redirect("companies", "/tov/api/location/country/list" + signature));
-        QVERIFY(home.redirect("location/", located("@otherHost{request}")));
+        QFETCH(QString, via);
+        QFETCH(QString, second);
+        QFETCH(QString, refusal);
+        QVERIFY(home.redirect("companies",
+                              located('@' + via + "/tov/api/location/country/list" + signature)));
+        QVERIFY(named(via).redirect("location/", located(second)));
         Http http;
         const HttpCompletion c = completionOf(http, home.apiBase() + "companies" + signature);
         QVERIFY(c.isError);
-        QCOMPARE(c.errorText,
-                 QString("Refused a redirect to 127.0.0.2:%1: another host").arg(otherHost.port()));
-        QCOMPARE(home.requests().size(), 2);
-        QCOMPARE(otherHost.requests().size(), 0);
+        QCOMPARE(c.errorText, refusal);
+        QCOMPARE(requestCounts(), requestCounts(QStringList{"home", via}));
     }
 
     // An answer that never goes silent but never ends fails at the bound on the whole
