@@ -1,5 +1,6 @@
 #include "display_fixture.h"
 
+#include "platform/display/text_layout.h"
 #include "platform/timer.h"
 #include "support/pixels.h"
 #include "support/scales.h"
@@ -332,6 +333,65 @@ private slots:
                          .margin = 5});
         f.kit.newButton({.name = "BUT", .parent = "WIN", .caption = "Email"});
         QCOMPARE(f.driver.rect("BUT").top(), firstTop);
+    }
+
+    // A window's caption is drawn in its title band (under a theme that draws window frames),
+    // whole when it fits, else cut to the band: the window looks exactly as one whose caption
+    // is the beginning that fits and "...", and the caption's ink is as wide as that.
+    void aWindowsCaptionIsCutToItsBand_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("fits") << "Acme Cosmetics Rep" << false;
+        QTest::newRow("too long") << "Marrowdale Farmhouse Table and Pantry Company Rep" << true;
+        QTest::newRow("ten megabytes") << tenMegabytes() + " Rep" << true;
+    }
+    void aWindowsCaptionIsCutToItsBand() {
+        QFETCH(QString, caption);
+        QFETCH(bool, cut);
+        Theme framed;
+        framed.WindowFrameAlpha = 1;
+        framed.WindowCaptionColor1 = red;
+        framed.WindowCaptionColor2 = blue;
+        const QRectF window(60, 100, 200, 120);
+        // The window as drawn with a caption, at scale 1.
+        const auto drawn = [&](const QString& withCaption, const QString& shotName) {
+            DisplayFixture f;
+            if (!f.kit.loadTheme(framed, "themes/theme_6/")) return QImage();
+            f.kit.newWindow({.name = "WIN",
+                             .x = window.left(),
+                             .y = window.top(),
+                             .width = window.width(),
+                             .height = window.height(),
+                             .caption = withCaption,
+                             .color = QColor(40, 40, 40)});
+            if (f.driver.rect("WIN") != window) return QImage();
+            return testing::crop(QImage(f.driver.screenshot(shotName, 1)), window, 1);
+        };
+        const QString tag = QString(QTest::currentDataTag()).replace(' ', '-');
+        const QImage shot = drawn(caption, "window-caption-" + tag + "@1x.png");
+        QVERIFY(!shot.isNull());
+
+        QFont font = Display::font(framed.WindowFontSize, true);
+        font.setFamily(framed.WindowCaptionFont);
+        const QString fits = cutToFit(caption, font, window.width());
+        QCOMPARE(fits.endsWith("..."), cut);
+        QVERIFY(caption.startsWith(fits.chopped(cut ? 3 : 0)));
+        QVERIFY(QFontMetricsF(font).horizontalAdvance(fits) <= window.width());
+        QCOMPARE(shot, drawn(fits, "window-caption-" + tag + "-as-cut@1x.png"));
+
+        // The caption's ink, in the band's rows: a caption overflowing the band would be
+        // clipped at both of its ends.
+        int left = INT_MAX, right = -1;
+        for (int x = 0; x < shot.width(); ++x) {
+            if (!testing::pixelsNear(shot, QRectF(x, 0, 1, framed.widgetFrameSize), 1, red, 40))
+                continue;
+            left = qMin(left, x);
+            right = qMax(right, x);
+        }
+        const qreal ink = right + 1 - left;
+        const qreal whole = QFontMetricsF(font).tightBoundingRect(fits).width();
+        QVERIFY2(qAbs(ink - whole) < 3,
+                 qPrintable(QString("ink %1 wide, the caption %2").arg(ink).arg(whole)));
     }
 
     void labelCutsWhatDoesNotFit_data() {
