@@ -4,8 +4,10 @@
 
 #include "support/directory_process.h"
 #include "support/pixels.h"
+#include "support/reported_failures.h"
 
 #include "tov/app_context.h"
+#include "tov/console_capture.h"
 #include "tov/constants.h"
 #include "tov/scene_names.h"
 #include "tov/tov.h"
@@ -142,9 +144,16 @@ private slots:
         QCOMPARE(app.driver.caption("BUT_COUNTRY"), QString("United States"));
         QCOMPARE(windowOrder(app), (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3", "BUT_CITY",
                                                 "BUT_STATE", "BUT_COUNTRY", "SEARCH_BUTTON"}));
-        // The location is complete, but without a company the watcher's ticks search nothing.
-        app.wait(1000);
-        QVERIFY2(started->isEmpty(), qPrintable(started->join('\n')));
+        // The location is complete, but without a company the watcher's ticks search nothing:
+        // none starts, and none is tried (a search without a company is a reported failure).
+        {
+            ConsoleCapture console;
+            app.wait(1000);
+            const QStringList tried =
+                console.lines.filter(QRegularExpression(testing::reportedFailure));
+            QVERIFY2(started->isEmpty() && tried.isEmpty(),
+                     qPrintable((*started + tried).join('\n')));
+        }
 
         // The directory's companies, so that the picker lists the one with awkward characters.
         QVERIFY(runUntil(app, [&] { return our.tov->companyNames()->contains(company); }));
