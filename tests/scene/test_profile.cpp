@@ -158,7 +158,9 @@ private slots:
         QCOMPARE(our.backScene, std::optional<QString>(tov::scenes::searchResults));
         QCOMPARE(app->driver.caption(topTitle), our.reps.current.name);
         QCOMPARE(app->driver.rect(image), QRectF(63, 40, 194, 194));
-        QVERIFY(our.GUI->get<platform::FramedImage>(image)); // only a picture makes one
+        // The square shows the picture that came, not the logo that stands in for none.
+        const QImage picture = QImage::fromData(testing::siteBody(app->native.downloads[0].url));
+        QVERIFY(testing::profilePictureShows(*app, picture, "profile_built@1x.png"));
         QCOMPARE(app->driver.rect(window), QRectF(0, 235, 320, 194));
         QCOMPARE(our.get(window)->caption(), company + " Rep");
 
@@ -355,7 +357,7 @@ private slots:
         QVERIFY(testing::profileShowsTheLogo(*app, "profile_no_picture@1x.png"));
         QVERIFY(app->native.downloads.empty());
         QVERIFY(app->our().get(window));
-        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // only a picture makes one
+        QVERIFY(app->our().GUI->get<platform::FramedImage>(image)); // the logo, in its frame
         QCOMPARE(app->our().backScene, std::optional<QString>(tov::scenes::searchResults));
     }
 
