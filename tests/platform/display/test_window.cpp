@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "platform/clock.h"
 #include "platform/display/display.h"
+#include "support/skips.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -68,7 +69,7 @@ private slots:
         for (QScreen* s : QGuiApplication::screens())
             if (s->name() == name) on = s;
         if (!on || QGuiApplication::primaryScreen()->name() != "desktop")
-            QSKIP("not the configured screens: run under CTest, which configures them");
+            TOV_SKIP("not the configured screens: run under CTest, which configures them");
 
         ManualClock clock;
         Display display(clock, config::contentArea());
@@ -91,5 +92,5 @@ private slots:
 
 } // namespace platform
 
-QTEST_MAIN(platform::TestWindow)
+TOV_TEST_MAIN(platform::TestWindow)
 #include "test_window.moc"
