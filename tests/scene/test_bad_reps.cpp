@@ -2,6 +2,7 @@
 // adds them to its search answers, the results show them, the profile's buttons are pressed,
 // and the recorded native calls, the directory's request log and the files written show that
 // nothing leaves the app's folders or the directory's host.
+#include "picture_paths.h"
 #include "profile_picture.h"
 #include "results_steps.h"
 
@@ -158,19 +159,7 @@ private slots:
     }
 
     // A picture path that could lead off the site is no picture: no download, the logo.
-    void aPictureOffTheSiteGetsTheLogo_data() {
-        QTest::addColumn<QString>("picture");
-        QTest::newRow("another host") << "http://127.0.0.2/files/pictures/picture-4242.jpg";
-        QTest::newRow("no scheme, another host") << "//127.0.0.2/files/pictures/picture-4242.jpg";
-        QTest::newRow("up out of the site") << "files/../../../etc/passwd";
-        QTest::newRow("up, escaped") << "files/%2e%2e/%2e%2e/etc/passwd";
-        QTest::newRow("a file: path") << "file:///etc/passwd";
-        QTest::newRow("from the root, up") << "/files/../../../etc/passwd";
-        QTest::newRow("from the root, up escaped") << "/%2E%2e/%2e%2e/etc/passwd";
-        QTest::newRow("from the root, another host escaped")
-            << "/%2F127.0.0.2/files/pictures/picture-4242.jpg";
-        QTest::newRow("from the root, a backslash") << "/\\127.0.0.2\\files\\picture-4242.jpg";
-    }
+    void aPictureOffTheSiteGetsTheLogo_data() { testing::addPicturesOffTheSite(); }
     void aPictureOffTheSiteGetsTheLogo() {
         QFETCH(QString, picture);
         auto app = profileOf(repWith({{"picture", picture}}));
@@ -183,21 +172,22 @@ private slots:
 
     // A path from the root is a path under the site root: the platform downloads the picture
     // from there and the profile shows it.
+    void aPictureFromTheRootDownloadsFromTheSiteRoot_data() { testing::addPicturesOnTheSite(); }
     void aPictureFromTheRootDownloadsFromTheSiteRoot() {
-        auto app = profileOf(repWith({{"picture", "/files/pictures/picture-4242.jpg"}}));
+        QFETCH(QString, picture);
+        auto app = profileOf(repWith({{"picture", picture}}));
         QVERIFY(app);
-        const QString url = directory.siteRoot() + "/files/pictures/picture-4242.jpg";
+        const QString url = directory.siteRoot() + testing::sitePicture;
         QCOMPARE(int(app->native.downloads.size()), 1);
         QCOMPARE(app->native.downloads[0].url, url);
         QStringList pictures;
         for (const QJsonValue& request : directory.requests())
             if (request["path"].toString().contains("picture"))
                 pictures << request["path"].toString();
-        QCOMPARE(pictures, QStringList{"/files/pictures/picture-4242.jpg"});
-        const QImage picture(app->folders.temporaryPath(app->native.downloads[0].fileName));
-        QVERIFY(!picture.isNull());
-        QVERIFY(
-            testing::profilePictureShows(*app, picture, "profile_picture_from_the_root@1x.png"));
+        QCOMPARE(pictures, QStringList{testing::sitePicture});
+        const QImage shown(app->folders.temporaryPath(app->native.downloads[0].fileName));
+        QVERIFY(!shown.isNull());
+        QVERIFY(testing::profilePictureShows(*app, shown, "profile_picture_from_the_root@1x.png"));
         checkStayedHome(*app);
     }
 

@@ -1,5 +1,6 @@
 // The rep profile, reached by choosing a rep in the results, against the loopback directory;
 // downloads are ended by hand through the recording native services.
+#include "picture_paths.h"
 #include "profile_picture.h"
 #include "results_steps.h"
 
@@ -386,21 +387,7 @@ private slots:
 
     // --- records that try to lead elsewhere ---
 
-    void aPictureOffTheSiteIsNoPicture_data() {
-        QTest::addColumn<QString>("picture");
-        QTest::newRow("another host") << "http://pictures.example/p.jpg";
-        QTest::newRow("no scheme, another host") << "//pictures.example/p.jpg";
-        QTest::newRow("three slashes") << "///pictures.example/p.jpg";
-        QTest::newRow("from the root, an escaped slash") << "/%2Fpictures.example/p.jpg";
-        QTest::newRow("up a folder") << "files/../../p.jpg";
-        QTest::newRow("from the root, up") << "/../p.jpg";
-        QTest::newRow("from the root, up escaped") << "/%2e%2E/p.jpg";
-        QTest::newRow("backslash") << "\\\\pictures.example\\p.jpg";
-        QTest::newRow("from the root, a backslash") << "/\\pictures.example\\p.jpg";
-        QTest::newRow("a scheme") << "file:/etc/passwd";
-        QTest::newRow("empty") << "";
-        QTest::newRow("the root alone") << "/";
-    }
+    void aPictureOffTheSiteIsNoPicture_data() { testing::addPicturesOffTheSite(); }
     void aPictureOffTheSiteIsNoPicture() {
         QFETCH(QString, picture);
         auto app = profileOf({{"full_name", "Ada Quill"},
@@ -418,11 +405,7 @@ private slots:
 
     // A path from the root names the same file under the site root as the path without its
     // "/"; the picture the site serves for it shows.
-    void aPictureFromTheRootComesFromTheSiteRoot_data() {
-        QTest::addColumn<QString>("picture");
-        QTest::newRow("under the root") << "files/pictures/picture-42.jpg";
-        QTest::newRow("from the root") << "/files/pictures/picture-42.jpg";
-    }
+    void aPictureFromTheRootComesFromTheSiteRoot_data() { testing::addPicturesOnTheSite(); }
     void aPictureFromTheRootComesFromTheSiteRoot() {
         QFETCH(QString, picture);
         auto app = profileOf({{"full_name", "Ada Quill"},
@@ -430,7 +413,7 @@ private slots:
                               {"uid", "42"},
                               {"picture", picture}});
         QVERIFY(app);
-        const QString url = directory.siteRoot() + "/files/pictures/picture-42.jpg";
+        const QString url = directory.siteRoot() + testing::sitePicture;
         QCOMPARE(int(app->native.downloads.size()), 1);
         QCOMPARE(app->native.downloads[0].url, url);
         QCOMPARE(app->our().reps.current.info["picurl"].toString(), url);
