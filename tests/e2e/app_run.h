@@ -3,6 +3,7 @@
 // Steps that the executable's tests share: its settings for the loopback directory, the
 // choices of a returning user, and runs of the real executable, headless.
 #include "support/directory_process.h"
+#include "support/file_bytes.h"
 #include "support/reported_failures.h"
 
 #include <QDir>
@@ -37,11 +38,6 @@ inline QString settingsFor(const DirectoryProcess& d, quint16 probePort) {
         .arg(probePort);
 }
 
-inline QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // Stores the choices of a user who chose a company and Phoenix, Arizona on an earlier run.
 inline void storeChoices(const QString& documents, const QString& company = "Beta Home & Co.") {
     QDir().mkpath(documents);
@@ -55,15 +51,10 @@ inline void storeChoices(const QString& documents, const QString& company = "Bet
     }
 }
 
-// A folder's files, hidden ones too, with their bytes: what a test compares byte for byte.
-using Files = QMap<QString, QByteArray>;
-
-inline Files filesOf(const QString& folder) {
-    Files files;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden))
-        files.insert(info.fileName(), readFile(info.filePath()));
-    return files;
-}
+// A folder's files with their bytes: what the tests of the executable compare byte for byte.
+using testing::fileBytes;
+using testing::Files;
+using testing::filesOf;
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);

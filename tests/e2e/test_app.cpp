@@ -63,7 +63,7 @@ private slots:
         paths.sort();
         QCOMPARE(paths, (QStringList{"/tov/api/companies", "/tov/api/location/country/list",
                                      "/tov/api/location/country/us/state/list"}));
-        const QByteArray first = readFile(uuidFile);
+        const QByteArray first = fileBytes(uuidFile);
         QVERIFY2(QRegularExpression(
                      R"(^"[0-9A-F]{8}-[0-9A-F]{4}-4[0-9A-F]{3}-[89AB][0-9A-F]{3}-[0-9A-F]{12}"$)")
                      .match(QString::fromUtf8(first))
@@ -74,7 +74,7 @@ private slots:
             QVERIFY(r.toObject()["signed"].toBool());
 
         QVERIFY(runApp(args, [&] { return QFile::exists(uuidFile); }));
-        QCOMPARE(readFile(uuidFile), first);
+        QCOMPARE(fileBytes(uuidFile), first);
     }
 
     // A chosen company and no location: the position finds Phoenix, and the search screen's

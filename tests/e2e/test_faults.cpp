@@ -58,7 +58,7 @@ bool writingInto(qint64 pid, const QString& folder) {
     const QString fds = QString("/proc/%1/fd").arg(pid);
     for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
         if (!QFileInfo(fds + '/' + fd).symLinkTarget().startsWith(folder + '/')) continue;
-        const QByteArray info = readFile(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        const QByteArray info = fileBytes(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
         const QByteArray flags = info.mid(info.indexOf("flags:") + 6).split('\n').first();
         struct stat st {};
         if ((flags.trimmed().toInt(nullptr, 8) & O_ACCMODE) != O_RDONLY &&

@@ -84,7 +84,7 @@ QStringList socketsWithout(pid_t pid, int flags) {
     const QString fds = QString("/proc/%1/fd").arg(pid);
     for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
         if (!QFile::symLinkTarget(fds + '/' + fd).contains("socket:")) continue;
-        const QByteArray info = readFile(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+        const QByteArray info = fileBytes(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
         for (const QByteArray& line : info.split('\n'))
             if (line.startsWith("flags:") &&
                 (line.mid(6).trimmed().toInt(nullptr, 8) & flags) != flags)
@@ -223,7 +223,7 @@ private slots:
         app.setChildProcessModifier([] { ::signal(SIGHUP, SIG_IGN); });
         startToFirstFrame(app, system.path());
         const auto pid = pid_t(app.processId());
-        const QByteArray status = readFile(QString("/proc/%1/status").arg(pid));
+        const QByteArray status = fileBytes(QString("/proc/%1/status").arg(pid));
         QVERIFY2(signalMask(status, "SigIgn") & hangUpBit, status.constData());
         QVERIFY2(!(signalMask(status, "SigCgt") & hangUpBit), status.constData());
         const QStringList blockingSockets = socketsWithout(pid, O_NONBLOCK | O_CLOEXEC);

@@ -5,6 +5,7 @@
 // executable is run in a mount namespace of its own in which that folder holds the authority.
 #include "support/app_fixture.h"
 #include "support/directory_process.h"
+#include "support/file_bytes.h"
 #include "support/skips.h"
 #include "support/test_authority.h"
 #include "tov/event_log.h"
@@ -22,11 +23,6 @@
 namespace {
 
 const QString companies = "companies";
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
@@ -209,7 +205,7 @@ private slots:
         const QJsonArray requests = directory.requests();
         if (!accepted) {
             QCOMPARE(requests.size(), 0);
-            QCOMPARE(fileBytes(stored), before);
+            QCOMPARE(testing::fileBytes(stored), before);
             return;
         }
         QStringList paths;
@@ -218,7 +214,7 @@ private slots:
             paths << r.toObject()["path"].toString();
         }
         QVERIFY2(paths.contains("/tov/api/companies"), qPrintable(paths.join('\n')));
-        const QJsonObject answer = QJsonDocument::fromJson(fileBytes(stored)).object();
+        const QJsonObject answer = QJsonDocument::fromJson(testing::fileBytes(stored)).object();
         QVERIFY(answer.contains("Bluefinch Candles"));
         QVERIFY(!answer.contains("Old Co"));
     }

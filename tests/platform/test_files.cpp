@@ -3,6 +3,7 @@
 #include "platform/folders.h"
 #include "platform/save_file.h"
 
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/planted_links.h"
 
@@ -18,11 +19,6 @@
 using namespace platform;
 
 namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The names in a folder, links and hidden files too.
 QStringList entries(const QString& folder) {
@@ -70,7 +66,7 @@ private slots:
         }
         for (int step = 0; step < 3; ++step)
             QCOMPARE(results[step], step < limited);
-        QCOMPARE(fileBytes(path), QByteArray("earlier"));
+        QCOMPARE(testing::fileBytes(path), QByteArray("earlier"));
         QCOMPARE(entries(_dir.path()), QStringList{"picture.jpg"});
         QVERIFY2(file.errorString().startsWith("Cannot write " + path + ": "),
                  qPrintable(file.errorString()));
@@ -82,7 +78,7 @@ private slots:
         SaveFile file(path);
         QVERIFY(file.open() && file.write("new ") && file.write(QByteArray(70000, 'y')));
         QVERIFY(file.commit());
-        QCOMPARE(fileBytes(path), "new " + QByteArray(70000, 'y'));
+        QCOMPARE(testing::fileBytes(path), "new " + QByteArray(70000, 'y'));
         QCOMPARE(entries(_dir.path()), QStringList{"entry.cache"});
         QVERIFY(file.errorString().isEmpty());
         // A file that cannot be made: false and the reason.

@@ -4,6 +4,7 @@
 #include "platform/desktop_native.h"
 #include "platform/folders.h"
 #include "support/directory_process.h"
+#include "support/file_bytes.h"
 #include "support/reported_failures.h"
 
 #include "support/file_size_limit.h"
@@ -21,6 +22,7 @@
 #include <QtTest>
 
 using namespace platform;
+using testing::fileBytes;
 
 namespace {
 
@@ -79,11 +81,6 @@ QString refusedUrl(const QString& path) {
 
 QString describe(const DownloadEvent& e) {
     return e.phase + (e.isError ? " error" : "");
-}
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 // Puts an earlier copy at the path, its folder made first.
@@ -305,10 +302,7 @@ private slots:
         QFETCH(int, limit);
         CannedServer server(httpAnswer("200 OK", QByteArray(size, 'p')));
         const QString path = _folders.temporaryPath("picture-42.jpg");
-        QVERIFY(QDir().mkpath(_folders.temporary()));
-        QFile earlier(path);
-        QVERIFY(earlier.open(QIODevice::WriteOnly) && earlier.write("earlier") == 7);
-        earlier.close();
+        QVERIFY(writeEarlier(path));
 
         QList<DownloadEvent> got;
         bool ended = false;

@@ -1,6 +1,7 @@
 // The promotion module: the news banner (its text served from a local file), the rating
 // prompt with its counter file, and the text wrapping and splitting it uses.
 #include "support/display_app.h"
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/pixels.h"
 #include "support/requirement.h"
@@ -41,8 +42,8 @@ struct PromoteApp {
         return QTest::qWaitFor([&] { return done; });
     }
     QByteArray document(const QString& name) const {
-        QFile file(app.folders.documentsPath(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+        const QString path = app.folders.documentsPath(name);
+        return QFile::exists(path) ? testing::fileBytes(path) : QByteArray("(missing)");
     }
     // The banners: the groups on the display's top level.
     QList<platform::Group*> banners() {

@@ -4,6 +4,7 @@
 // the links lead to stays as it was.
 #include "results_steps.h"
 
+#include "support/file_bytes.h"
 #include "support/planted_links.h"
 
 #include "platform/desktop_native.h"
@@ -12,15 +13,6 @@
 
 #include <QImage>
 #include <QTemporaryDir>
-
-namespace {
-
-QByteArray fileBytes(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
 
 class TestTemporaryFolder : public QObject {
     Q_OBJECT
@@ -67,7 +59,7 @@ private slots:
         QVERIFY(app.our().get("WINDOW_PROFILE_INFO"));
 
         const QString file = own->filePath(d.fileName);
-        QCOMPARE(fileBytes(file), testing::siteBody(d.url));
+        QCOMPARE(testing::fileBytes(file), testing::siteBody(d.url));
         const QImage picture(file);
         QVERIFY(!picture.isNull());
         app.our().tovwidgets->deleteOfflineLabel();

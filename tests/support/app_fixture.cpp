@@ -1,4 +1,5 @@
 #include "app_fixture.h"
+#include "file_bytes.h"
 
 #include "tov/core_startup.h"
 
@@ -32,8 +33,7 @@ AppFixture::AppFixture(tov::AppSettings settings, int debugLevel, const QString&
 }
 
 QByteArray AppFixture::documentFile(const QString& name) const {
-    QFile file(folders.documentsPath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(folders.documentsPath(name));
 }
 
 void AppFixture::writeDocumentFile(const QString& name, const QByteArray& bytes,

@@ -2,6 +2,7 @@
 // seen through the recording native services and the display.
 #include "console_capture.h"
 #include "support/display_app.h"
+#include "support/file_bytes.h"
 
 #include "tov/errors.h"
 #include "tov/scene_names.h"
@@ -338,9 +339,7 @@ private slots:
         QCOMPARE(capture.lines, console);
         if (success) {
             QCOMPARE(QFileInfo(path).absolutePath(), QDir(f.folders.temporary()).absolutePath());
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll(), "picture bytes");
+            QCOMPARE(testing::fileBytes(path), "picture bytes");
         }
     }
 

@@ -1,6 +1,7 @@
 // The response cache: entries as JSON files in the documents folder, their ages, refusals,
 // removal, and the JSON file reader with its static fallback.
 #include "support/app_fixture.h"
+#include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 
 #include "tov/errors.h"
@@ -19,10 +20,6 @@ void writeText(const QString& path, const QByteArray& text) {
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(text);
-}
-QByteArray readText(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 } // namespace
 
@@ -209,7 +206,7 @@ private slots:
             QCOMPARE(f.our().urldata->cache(QJsonValue("new"), "entry"), std::optional<bool>(true));
         if (file == "debug.log") f.our().utils->bugx("a debug line");
 
-        QCOMPARE(readText(target), QByteArray("precious"));
+        QCOMPARE(testing::fileBytes(target), QByteArray("precious"));
         const QFileInfo written(documents.filePath(file));
         QVERIFY(written.isFile() && !written.isSymLink());
         QVERIFY(!f.documentFile(file).isEmpty());
