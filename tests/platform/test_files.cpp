@@ -6,6 +6,7 @@
 #include "support/file_bytes.h"
 #include "support/file_size_limit.h"
 #include "support/planted_links.h"
+#include "support/reported_failures.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,7 +35,10 @@ class TestFiles : public QObject {
     QTemporaryDir _dir;
 
 private slots:
-    void init() { QVERIFY(QDir(_dir.path()).removeRecursively() && QDir().mkpath(_dir.path())); }
+    void init() {
+        testing::failOnReportedFailures();
+        QVERIFY(QDir(_dir.path()).removeRecursively() && QDir().mkpath(_dir.path()));
+    }
 
     // Written in two pieces, with a file size limit (a full disk) for one step: whatever fails,
     // the later steps fail too (a piece with room again must not make a file with a gap), the

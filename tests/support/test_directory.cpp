@@ -2,6 +2,7 @@
 // and the site pages.
 
 #include "directory_process.h"
+#include "reported_failures.h"
 #include "test_authority.h"
 
 #include <QCryptographicHash>
@@ -156,6 +157,7 @@ void TestDirectory::initTestCase() {
 }
 
 void TestDirectory::init() {
+    testing::failOnReportedFailures();
     QVERIFY(dir_.reset());
     QVERIFY(dir_.setRepCount(12));
 }

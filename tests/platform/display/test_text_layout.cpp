@@ -3,6 +3,7 @@
 // fits followed by "...".
 #include "platform/display/display.h"
 #include "platform/display/text_layout.h"
+#include "support/reported_failures.h"
 
 #include <QtTest>
 
@@ -36,6 +37,8 @@ qsizetype nextEnd(const QString& text, qsizetype i) {
 class TestTextLayout : public QObject {
     Q_OBJECT
 private slots:
+    void init() { testing::failOnReportedFailures(); }
+
     void cutToFitKeepsTheLongestBeginningThatFits_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<qreal>("width");

@@ -4,6 +4,7 @@
 #include "app/config.h"
 #include "platform/clock.h"
 #include "platform/display/display.h"
+#include "support/reported_failures.h"
 #include "support/skips.h"
 
 #include <QGuiApplication>
@@ -20,6 +21,7 @@ class TestWindow : public QObject {
 
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void init() { testing::failOnReportedFailures(); }
 
     void fittingSize_data() {
         QTest::addColumn<QSizeF>("content");
