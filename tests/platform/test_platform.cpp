@@ -82,12 +82,14 @@ private slots:
         QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
         trusting.addCaCertificates(authority.certificateFile());
         QSslConfiguration::setDefaultConfiguration(trusting);
-        QVERIFY(home.start());
+        // Home on a port that is free on the other host too (another process may hold it).
+        for (int tries = 0; tries < 5 && !samePortHost.port(); ++tries) {
+            QVERIFY(home.start());
+            samePortHost.start({"--host", "127.0.0.2", "--port", QString::number(home.port())});
+        }
+        QCOMPARE(samePortHost.port(), home.port());
         QVERIFY(otherPort.start());
         QVERIFY(otherHost.start({"--host", "127.0.0.2"}));
-        QVERIFY(
-            samePortHost.start({"--host", "127.0.0.2", "--port", QString::number(home.port())}));
-        QCOMPARE(samePortHost.port(), home.port());
         QVERIFY(secure.startTls(*certificate));
     }
     void init() {
