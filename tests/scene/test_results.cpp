@@ -343,7 +343,8 @@ private slots:
         our.tov->company(company);
         QVERIFY(testing::searchAndEnterResults(app));
         QVERIFY(testing::waitForResults(app));
-        QVERIFY(answerStoredFor(app, "Alder"));
+        // The replaced search's answer has come too, whatever the order of the two.
+        QVERIFY(testing::waitUntil(app, [&] { return answerStoredFor(app, "Alder"); }));
 
         const std::vector<platform::ListRow> rows = testing::resultRows(app);
         QVERIFY(!rows.empty());
