@@ -216,6 +216,11 @@ private slots:
             QVERIFY(f.our().urldata->cache(bigCopy(0), entry).value_or(false));
         }
         QProcess child;
+        // SIGKILL leaves the child no time to remove its fixture's temporary folder: that
+        // folder lies in this test's, which goes with it.
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("TMPDIR", folder.path());
+        child.setProcessEnvironment(environment);
         child.start(QCoreApplication::applicationFilePath(), {writerMode, docs});
         QVERIFY(child.waitForStarted());
         QElapsedTimer timer;

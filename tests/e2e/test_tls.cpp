@@ -132,9 +132,9 @@ private slots:
         QTemporaryDir dir;
         const platform::Folders folders(dir.filePath("documents"), dir.filePath("resources"),
                                         dir.filePath("tmp"));
+        QStringList failures; // written by the listeners, which the services keep
         platform::DesktopNative native(folders, {});
         const QString picture = directory.siteRoot() + "/files/pictures/picture-100001.jpg";
-        QStringList failures;
         std::unique_ptr<platform::WebView> view;
         if (download) {
             native.downloadFile(picture, "picture.jpg", [&](const platform::DownloadEvent& e) {

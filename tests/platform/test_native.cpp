@@ -469,47 +469,35 @@ private slots:
         QFETCH(int, key);
         QFETCH(QString, name);
         QFETCH(bool, handled);
-        QStringList events;
-        _native->addKeyListener([&](const KeyEvent& e) {
-            events << e.keyName + " " + e.phase;
-            return e.keyName == "back";
-        });
+        const auto events = keysHeard([](const KeyEvent& e) { return e.keyName == "back"; });
         KeyTarget widget;
         QTest::keyPress(&widget, Qt::Key(key));
         QTest::keyRelease(&widget, Qt::Key(key));
-        QCOMPARE(events, (QStringList{name + " down", name + " up"}));
+        QCOMPARE(*events, (QStringList{name + " down", name + " up"}));
         // A handled key never reaches the widget; another key goes on as usual.
         QCOMPARE(widget.received, handled ? QList<int>{} : (QList<int>{key, key}));
     }
 
     void keyPassedOnToParentsIsOneEvent() {
-        QStringList events;
-        _native->addKeyListener([&](const KeyEvent& e) {
-            events << e.keyName + " " + e.phase;
-            return false;
-        });
+        const auto events = keysHeard([](const KeyEvent&) { return false; });
         KeyTarget parent;
         auto* child = new KeyTarget(&parent);
         child->takesKeys = false;
         QTest::keyPress(child, Qt::Key_A);
         QTest::keyPress(child, Qt::Key_A);
-        QCOMPARE(events, (QStringList{"a down", "a down"}));
+        QCOMPARE(*events, (QStringList{"a down", "a down"}));
         QCOMPARE(parent.received, (QList<int>{Qt::Key_A, Qt::Key_A}));
     }
 
     void keyFromTheWindowSystemIsOneEvent() {
-        QStringList events;
-        _native->addKeyListener([&](const KeyEvent& e) {
-            events << e.keyName + " " + e.phase;
-            return e.keyName == "back";
-        });
+        const auto events = keysHeard([](const KeyEvent& e) { return e.keyName == "back"; });
         KeyTarget widget;
         widget.show();
         QVERIFY(QTest::qWaitForWindowExposed(&widget));
         // Delivered as real input is: to the window first, then to its widget.
         QTest::keyClick(widget.windowHandle(), Qt::Key_Escape);
         QTest::keyClick(widget.windowHandle(), Qt::Key_B);
-        QCOMPARE(events, (QStringList{"back down", "back up", "b down", "b up"}));
+        QCOMPARE(*events, (QStringList{"back down", "back up", "b down", "b up"}));
         QCOMPARE(widget.received, (QList<int>{Qt::Key_B, Qt::Key_B}));
     }
 
@@ -531,6 +519,17 @@ private slots:
     }
 
 private:
+    // The keys the fixture's services report, as "NAME PHASE"; `handles` says which are handled.
+    // The services keep the listener until cleanup(), so it shares the list it writes to.
+    std::shared_ptr<QStringList> keysHeard(std::function<bool(const KeyEvent&)> handles) {
+        auto heard = std::make_shared<QStringList>();
+        _native->addKeyListener([heard, handles = std::move(handles)](const KeyEvent& e) {
+            *heard << e.keyName + " " + e.phase;
+            return handles(e);
+        });
+        return heard;
+    }
+
     QTemporaryDir _dir;
     Folders _folders{_dir.path() + "/documents", _dir.path() + "/resources", _dir.path() + "/tmp"};
     UrlCatcher _catcher;

@@ -95,8 +95,8 @@ class TestBadReps : public QObject {
             !app->driver.waitForScene(tov::scenes::userProfile))
             return {};
         if (!app->native.downloads.empty()) {
+            bool ended = false; // written by the download's listener, which the downloader keeps
             platform::DesktopNative desktop(app->folders, {});
-            bool ended = false;
             const auto& d = app->native.downloads.back();
             desktop.downloadFile(d.url, d.fileName,
                                  [&, listener = d.listener](const platform::DownloadEvent& e) {

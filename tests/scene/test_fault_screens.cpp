@@ -82,16 +82,31 @@ QStringList phoenixUids(const QJsonObject& answer) {
     return uids;
 }
 
-// Counts the ends of one request path: its error events and its answers (not the copies
-// served at once).
-struct Ends {
-    Ends(tov::AppContext& our, const QString& path) {
-        our.events.listen("urldata.error." + path, [this](const tov::UrlDataEvent&) { ++count; });
-        our.events.listen("urldata.got." + path, [this](const tov::UrlDataEvent& e) {
-            if (!e.cached && !e.stale) ++count;
+// Follows the requests of one path made from now on: how many began and how many ended (an
+// error, or an answer that is no copy served at once). The dispatcher keeps its listeners as
+// long as the app lives; they share the counts, so they never write to a gone object.
+class Requests {
+public:
+    Requests(tov::AppContext& our, const QString& path) {
+        our.events.listen("urldata.loading." + path,
+                          [c = _counts](const tov::UrlDataEvent&) { ++c->begun; });
+        our.events.listen("urldata.error." + path,
+                          [c = _counts](const tov::UrlDataEvent&) { ++c->ended; });
+        our.events.listen("urldata.got." + path, [c = _counts](const tov::UrlDataEvent& e) {
+            if (!e.cached && !e.stale) ++c->ended;
         });
     }
-    int count = 0;
+    int ended() const { return _counts->ended; }
+    // Whether every request begun since it was made has ended (made before the path's first
+    // request, it sees every end as the end of a request it saw begin).
+    bool allEnded() const { return _counts->ended == _counts->begun; }
+
+private:
+    struct Counts {
+        int begun = 0;
+        int ended = 0;
+    };
+    std::shared_ptr<Counts> _counts = std::make_shared<Counts>();
 };
 
 } // namespace
@@ -105,10 +120,9 @@ class TestFaultScreens : public QObject {
     // not; it ends once the results have been asked for and have come or failed.
     void firstRun(DirectoryProcess& d, const QString& documents) {
         testing::DisplayApp app(testing::liveSettings(d), documents);
+        Requests searches(app.our(), searchPath);
         testing::chooseInArizona(app.our(), company, "Phoenix");
-        Ends ends(app.our(), searchPath);
-        QVERIFY(testing::searchAndEnterResults(app));
-        QVERIFY(testing::waitUntil(app, [&] { return ends.count > 0; }));
+        QVERIFY(searchToTheEnd(app, searches));
         app.wait(500);
     }
 
@@ -122,11 +136,17 @@ class TestFaultScreens : public QObject {
         return captions;
     }
 
-    // Searches and enters the results; gives the uids shown once the search has ended.
-    QStringList resultsShown(testing::DisplayApp& app) {
-        Ends ends(app.our(), searchPath);
-        if (!testing::searchAndEnterResults(app)) return {"not entered"};
-        testing::waitUntil(app, [&] { return ends.count > 0; });
+    // Searches and enters the results; true once every search followed by `searches` has ended,
+    // a search in advance still under way as well as this one.
+    static bool searchToTheEnd(testing::DisplayApp& app, const Requests& searches) {
+        return testing::searchAndEnterResults(app) &&
+               testing::waitUntil(app, [&] { return searches.allEnded(); });
+    }
+
+    // Searches; gives the uids shown once every search has ended and the results have had their
+    // ticks to build on what the last one left.
+    QStringList resultsShown(testing::DisplayApp& app, const Requests& searches) {
+        if (!searchToTheEnd(app, searches)) return {"not ended"};
         app.wait(300);
         return shownUids(app);
     }
@@ -176,11 +196,11 @@ private slots:
         if (readOnly) locked.emplace(documents);
         if (locked && locked->writable()) TOV_SKIP("the documents folder cannot be made read-only");
         testing::DisplayApp app(testing::liveSettings(directory), documents);
-        Ends companyEnds(app.our(), "companies");
-        Ends searchEnds(app.our(), searchPath);
+        Requests companyRequests(app.our(), "companies"); // start-up's was sent already
+        Requests searches(app.our(), searchPath);
         // Start-up's request for the companies and the search screen's search in advance end.
-        QVERIFY(
-            testing::waitUntil(app, [&] { return companyEnds.count > 0 && searchEnds.count > 0; }));
+        QVERIFY(testing::waitUntil(
+            app, [&] { return companyRequests.ended() > 0 && searches.ended() > 0; }));
         QStringList expected =
             stored == Stored::Answers ? companies.keys() : app.our().const_->companyNames;
         QStringList shown = companiesShown(app);
@@ -188,7 +208,7 @@ private slots:
         QCOMPARE(shown, expected);
 
         // The reps of the answer or the stored copy, or the bar that waits without end.
-        QCOMPARE(resultsShown(app), phoenixUids(reps));
+        QCOMPARE(resultsShown(app, searches), phoenixUids(reps));
         QCOMPARE(bool(app.our().get("LOADING_BAR")), stored != Stored::Answers);
         QVERIFY(!app.our().get("WIN_ALERT2"));
         const Files after = filesOf(documents);
@@ -210,8 +230,9 @@ private slots:
         DirectoryProcess own;
         QVERIFY(own.start());
         testing::DisplayApp app(testing::liveSettings(own));
+        Requests searches(app.our(), searchPath);
         testing::chooseInArizona(app.our(), company, "Phoenix");
-        const QStringList first = resultsShown(app);
+        const QStringList first = resultsShown(app, searches);
         QVERIFY(first.size() > 3);
         QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene(tov::scenes::search));
         app.wait(2000); // the stored answer is no longer fresh
@@ -221,7 +242,7 @@ private slots:
             own.stop();
         else
             QVERIFY(own.fault("", kind));
-        QCOMPARE(resultsShown(app), first);
+        QCOMPARE(resultsShown(app, searches), first);
         QCOMPARE(filesOf(app.folders.documents()), before);
         QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene(tov::scenes::search));
         QVERIFY(testing::openTab(app, 4)); // the app goes on as before
@@ -243,8 +264,9 @@ private slots:
         DirectoryProcess own;
         QVERIFY(own.start());
         testing::DisplayApp app(testing::liveSettings(own));
+        Requests searches(app.our(), searchPath);
+        int ended = 0; // written by the downloads' listeners, which the downloader keeps
         platform::DesktopNative desktop(app.folders, {});
-        int ended = 0;
         const auto download = [&] {
             const auto& d = app.native.downloads.back();
             desktop.downloadFile(d.url, d.fileName,
@@ -261,7 +283,7 @@ private slots:
                    app.driver.waitForScene(tov::scenes::userProfile);
         };
         testing::chooseInArizona(app.our(), company, "Phoenix");
-        QVERIFY(!resultsShown(app).isEmpty());
+        QVERIFY(!resultsShown(app, searches).isEmpty());
         QVERIFY(enterProfile());
         QVERIFY(download());
         QVERIFY(app.our().get("WINDOW_PROFILE_INFO"));

@@ -343,7 +343,8 @@ private slots:
         our.tov->company(company);
         QVERIFY(testing::searchAndEnterResults(app));
         QVERIFY(testing::waitForResults(app));
-        QVERIFY(answerStoredFor(app, "Alder"));
+        // The replaced search's answer has come too, whatever the order of the two.
+        QVERIFY(testing::waitUntil(app, [&] { return answerStoredFor(app, "Alder"); }));
 
         const std::vector<platform::ListRow> rows = testing::resultRows(app);
         QVERIFY(!rows.empty());
@@ -363,10 +364,10 @@ private slots:
         QFETCH(bool, byBack);
         QFETCH(QString, scene);
         QVERIFY(directory.fault("search/", "500"));
+        bool failed = false; // outlives the app, whose dispatcher keeps the listener
         testing::DisplayApp app(testing::liveSettings(directory));
         tov::AppContext& our = app.our();
         // Heard from the start: under load the error can come before the results show.
-        bool failed = false;
         our.events.listen("urldata.error.search/company/*/country/*/state/*",
                           [&](const tov::UrlDataEvent&) { failed = true; });
         testing::chooseInArizona(our, company, "Phoenix");

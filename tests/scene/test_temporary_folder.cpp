@@ -40,6 +40,7 @@ private slots:
         // The app's folders as the executable makes them: this run's own temporary folder.
         app.folders =
             platform::Folders(app.folders.documents(), app.folders.resources(), own->path());
+        bool ended = false; // written by the download's listener, which the downloader keeps
         platform::DesktopNative desktop(app.folders, {});
         testing::chooseInArizona(app.our(), "Beta Home & Co.", "Phoenix");
         QVERIFY(testing::searchAndEnterResults(app) && testing::waitForResults(app));
@@ -49,7 +50,6 @@ private slots:
         QVERIFY(app.driver.waitForScene(tov::scenes::userProfile));
         QCOMPARE(int(app.native.downloads.size()), 1);
         const auto& d = app.native.downloads.back();
-        bool ended = false;
         desktop.downloadFile(d.url, d.fileName,
                              [&, listener = d.listener](const platform::DownloadEvent& e) {
                                  ended = ended || e.phase == "ended";

@@ -5,15 +5,24 @@
 
 #include <QStringList>
 
+#include <memory>
+
 // Records, in order, the events the URL data service dispatches for the given event paths
 // and the two mode events.
-struct EventLog {
+class EventLog {
+    // The dispatcher keeps its listeners as long as the app lives: they share the record, so
+    // an event dispatched after the log has gone writes to no gone object.
+    std::shared_ptr<QList<tov::UrlDataEvent>> _record =
+        std::make_shared<QList<tov::UrlDataEvent>>();
+
+public:
     EventLog(tov::AppContext& our, const QStringList& paths) {
         QStringList names{"urldata.mode.online", "urldata.mode.offline"};
         for (const QString& p : paths)
             names << "urldata.loading." + p << "urldata.got." + p << "urldata.error." + p;
         for (const QString& name : names)
-            our.events.listen(name, [this](const tov::UrlDataEvent& e) { events << e; });
+            our.events.listen(name,
+                              [record = _record](const tov::UrlDataEvent& e) { *record << e; });
     }
     QStringList names() const {
         QStringList out;
@@ -21,5 +30,5 @@ struct EventLog {
             out << e.name;
         return out;
     }
-    QList<tov::UrlDataEvent> events;
+    QList<tov::UrlDataEvent>& events = *_record;
 };

@@ -99,6 +99,9 @@ private slots:
         QTRY_VERIFY(source->lastLocation());
         f->clock.advance(100);
         QTRY_COMPARE(locationRequests(directory).size(), 1);
+        // Its answer is in before the clear, so that only the next request's can set the
+        // location again.
+        QTRY_VERIFY(our.tov->autoLocationInfo());
 
         location.load_location(); // reads the fix again and asks for nothing
         f->clock.advance(100);
