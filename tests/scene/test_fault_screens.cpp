@@ -3,6 +3,7 @@
 // or waits, and what was stored before stays byte for byte.
 #include "results_steps.h"
 
+#include "support/file_bytes.h"
 #include "support/read_only_folder.h"
 #include "support/skips.h"
 
@@ -15,7 +16,8 @@
 
 namespace {
 
-using Files = QMap<QString, QByteArray>;
+using testing::Files;
+using testing::filesOf;
 
 const QString company = "Beta Home & Co.";
 const QString searchPath = "search/company/*/country/*/state/*";
@@ -23,15 +25,6 @@ const QString companyList = "LST_COMPANY";
 
 // What a first run left in the documents folder.
 enum class Stored { Answers, Nothing, Garbage };
-
-Files filesOf(const QString& folder) {
-    Files files;
-    for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden)) {
-        QFile file(info.filePath());
-        if (file.open(QIODevice::ReadOnly)) files.insert(info.fileName(), file.readAll());
-    }
-    return files;
-}
 
 // Every file of the folder made an hour old, so that no copy counts as fresh.
 void age(const QString& folder) {
