@@ -108,17 +108,18 @@ public:
 
 private:
     // The answer has begun once its headers or its first bytes are in; the head of a redirect
-    // is not the answer yet.
+    // that is followed is not the answer yet.
     void begin() {
-        if (_began || isRedirect()) return;
+        if (_began || isFollowedRedirect()) return;
         _began = true;
         if (!QDir().mkpath(_folder) || !_file.open()) return failWrite();
         report("began");
     }
 
-    bool isRedirect() const {
-        const int status = httpStatus(_reply);
-        return status >= 300 && status < 400 && _reply->hasRawHeader("Location");
+    // The statuses that Qt follows when they name a Location; any other 3xx is an answer.
+    bool isFollowedRedirect() const {
+        static const QList<int> followed = {301, 302, 303, 305, 307, 308};
+        return followed.contains(httpStatus(_reply)) && _reply->hasRawHeader("Location");
     }
 
     void receive() {

@@ -447,6 +447,36 @@ private slots:
         QCOMPARE(fileBytes(path), QByteArray("earlier"));
     }
 
+    // A picture answered with a 3xx that is not followed (300, 304), though it names a
+    // Location, is an answer like any other: its body is written and the download ends, with
+    // its status.
+    void aFinalRedirectStatusIsAnAnswer_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("300") << 300;
+        QTest::newRow("304") << 304;
+    }
+    void aFinalRedirectStatusIsAnAnswer() {
+        QFETCH(int, status);
+        for (DirectoryProcess* d : {&_site, &_otherHost})
+            QVERIFY(d->reset());
+        const QString picture = _site.siteRoot() + "/files/pictures/picture-42.jpg";
+        QVERIFY(_site.redirect("/files/pictures/", _otherHost.siteRoot() + "{request}", status));
+        const QString path = _folders.temporaryPath("picture-42.jpg");
+        QVERIFY(writeEarlier(path));
+
+        QList<DownloadEvent> got;
+        _native->downloadFile(picture, "picture-42.jpg", [&](const DownloadEvent& e) { got << e; });
+        QTRY_VERIFY(!got.isEmpty() && got.last().phase == "ended");
+        QStringList described;
+        for (const DownloadEvent& e : got)
+            described << describe(e);
+        QCOMPARE(described, (QStringList{"began", "ended"}));
+        QCOMPARE(got.last().status, status);
+        QCOMPARE(got.last().errorText, QString());
+        QCOMPARE(fileBytes(path), bytesAt(picture));
+        QCOMPARE(_otherHost.requests().size(), 0);
+    }
+
     void removedWebViewReportsNothingMore() {
         CannedServer server(httpAnswer("200 OK", "<html>hello</html>"));
         QList<WebPageEvent> got;
