@@ -2,8 +2,11 @@
 // directory, as a returning user with a company and Phoenix, Arizona stored) to the first
 // drawn frame of the search screen, against an empty QGraphicsView window of the same size
 // drawing its first frame, one run of each per round. Each program prints a line when its
-// first frame is drawn and is then ended; its peak resident memory comes from wait4. Prints
-// "startup/empty ratio: R" last, the median of the rounds' ratios.
+// first frame is drawn and is then ended; its peak resident memory comes from wait4. Then the
+// app's peak memory until the answers of start-up have ended: from a good directory, and from
+// one that answers every API request with 1 GB (its length declared, and ended by the close).
+// Prints "startup/empty ratio: R" last, the median of the rounds' ratios; with
+// --huge-answers, only the peaks.
 #include "timing.h"
 
 #include "support/directory_process.h"
@@ -13,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -54,11 +59,13 @@ bool awaitLine(int fd, const QByteArray& mark) {
     return true;
 }
 
-// Starts a program with its output on a pipe (its errors discarded), waits for the line that
-// reports its first frame, then kills it: the time from the start to the line and the
-// program's peak resident memory.
-std::optional<Run> runToFirstFrame(const QString& program, const QStringList& args,
-                                   const QByteArray& mark) {
+// A program running with its output on a pipe (its errors discarded).
+struct Child {
+    pid_t pid = 0;
+    int out = -1;
+};
+
+std::optional<Child> spawn(const QString& program, const QStringList& args) {
     std::vector<QByteArray> words{program.toLocal8Bit()};
     for (const QString& arg : args)
         words.push_back(arg.toLocal8Bit());
@@ -75,26 +82,57 @@ std::optional<Run> runToFirstFrame(const QString& program, const QStringList& ar
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-
-    QElapsedTimer timer;
-    timer.start();
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    Child child;
+    const int spawned = posix_spawn(&child.pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
         return std::nullopt;
     }
-    const bool drawn = awaitLine(out[0], mark);
-    const double ms = double(timer.nsecsElapsed()) / 1e6;
-    kill(pid, SIGKILL);
-    close(out[0]);
+    child.out = out[0];
+    return child;
+}
+
+// Kills the program: its peak resident memory in KiB.
+long end(const Child& child) {
+    kill(child.pid, SIGKILL);
+    close(child.out);
     int status = 0;
     rusage usage{};
-    wait4(pid, &status, 0, &usage);
+    wait4(child.pid, &status, 0, &usage);
+    return usage.ru_maxrss;
+}
+
+// Starts a program, waits for the line that reports its first frame, then kills it: the time
+// from the start to the line and the program's peak resident memory.
+std::optional<Run> runToFirstFrame(const QString& program, const QStringList& args,
+                                   const QByteArray& mark) {
+    QElapsedTimer timer;
+    timer.start();
+    const std::optional<Child> child = spawn(program, args);
+    if (!child) return std::nullopt;
+    const bool drawn = awaitLine(child->out, mark);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    const long peakKb = end(*child);
     if (!drawn) return std::nullopt;
-    return Run{ms, usage.ru_maxrss};
+    return Run{ms, peakKb};
+}
+
+// Starts a program and kills it half a second after `done` first holds (asked every 20 ms):
+// its peak resident memory in KiB, nothing when `done` did not hold within 20 s.
+std::optional<long> peakUntil(const QString& program, const QStringList& args,
+                              const std::function<bool()>& done) {
+    const std::optional<Child> child = spawn(program, args);
+    if (!child) return std::nullopt;
+    QElapsedTimer timer;
+    timer.start();
+    bool held = false;
+    while (!(held = done()) && timer.elapsed() < lineTimeoutMs)
+        QThread::msleep(20);
+    if (held) QThread::msleep(500);
+    const long peakKb = end(*child);
+    return held ? std::optional<long>(peakKb) : std::nullopt;
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -126,6 +164,46 @@ void storeReturningUser(const QString& documents) {
         writeFile(documents + '/' + entry + ".cache", QByteArray("\"") + value + '"');
 }
 
+// The app's peak resident memory in KiB from its start until the five answers of start-up
+// have ended (stored, or each huge one hung up on), and half a second more; nothing when they
+// did not end within 20 s.
+std::optional<long> peakOfStartUp(const QString& settings, const QString& documents,
+                                  const std::function<bool()>& ended) {
+    storeReturningUser(documents);
+    return peakUntil(TOVRANA_APP_BIN, {"--settings", settings, "--documents", documents}, ended);
+}
+
+// Prints the app's peaks until the answers of start-up ended, from a good directory and from
+// one that answers every API request with 1 GB; false when a run did not get so far.
+bool printPeaks(DirectoryProcess& directory, const QString& settings, const QString& folder) {
+    const QString documents = folder + "/documents-of-the-peaks-";
+    const auto hungUp = [&] { return directory.sentOfHugeAnswers().size() >= 5; };
+    directory.reset();
+    const std::optional<long> good = peakOfStartUp(settings, documents + "good", [&] {
+        const QDir stored(documents + "good");
+        return stored.entryList(QDir::Files).filter("_tov_api_").size() == 5 &&
+               stored.exists("reps_list.cache");
+    });
+    directory.reset();
+    directory.huge("", qint64(1) << 30, true);
+    const std::optional<long> declared = peakOfStartUp(settings, documents + "declared", hungUp);
+    directory.reset();
+    directory.huge("", qint64(1) << 30, false);
+    const std::optional<long> closed = peakOfStartUp(settings, documents + "closed", hungUp);
+    directory.reset();
+    if (!good || !declared || !closed) {
+        std::fprintf(stderr, "bench_startup: the answers of start-up did not end\n");
+        return false;
+    }
+    std::printf("peak resident until the answers of start-up ended: %.1f MB from a good "
+                "directory\n",
+                double(*good) / 1024);
+    std::printf("  with every API answer 1 GB: %.1f MB, its length declared; %.1f MB, ended by "
+                "the close\n",
+                double(*declared) / 1024, double(*closed) / 1024);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -146,6 +224,8 @@ int main(int argc, char* argv[]) {
     qputenv("TMPDIR", QFile::encodeName(temporary));
     const QString settings = dir.path() + "/tovrana.ini";
     writeFile(settings, settingsFor(directory));
+    if (argc > 1 && qstrcmp(argv[1], "--huge-answers") == 0)
+        return printPeaks(directory, settings, dir.path()) ? 0 : 1;
 
     int run = 0;
     long appPeak = 0, emptyPeak = 0;
@@ -187,6 +267,7 @@ int main(int argc, char* argv[]) {
     std::printf("empty view to its first frame: %.1f ms, peak resident %.1f MB\n", times.b,
                 double(emptyPeak) / 1024);
     std::printf("medians of %d rounds, in turn\n", times.rounds);
+    if (!printPeaks(directory, settings, dir.path())) return 1;
     std::printf("startup/empty ratio: %.2f\n", times.ratio);
     return 0;
 }

@@ -52,6 +52,8 @@ public:
         , _listener(std::move(listener)) {
         report("started");
         _reply = policy.get(network, url);
+        // The page is not drawn: it is read as it comes only so that the policy counts it.
+        connect(_reply, &QNetworkReply::readyRead, this, [this] { RequestPolicy::read(_reply); });
         connect(_reply, &QNetworkReply::finished, this, [this] {
             QNetworkReply* reply = std::exchange(_reply, nullptr);
             reply->deleteLater();
@@ -108,41 +110,46 @@ public:
 
 private:
     // The answer has begun once its headers or its first bytes are in; the head of a redirect
-    // is not the answer yet.
+    // that is followed is not the answer yet. A download stopped at its head (inside the
+    // policy's own handler of it) has ended before this runs and never begins.
     void begin() {
-        if (_began || isRedirect()) return;
+        if (_began || _ended || isFollowedRedirect()) return;
         _began = true;
         if (!QDir().mkpath(_folder) || !_file.open()) return failWrite();
         report("began");
     }
 
-    bool isRedirect() const {
-        const int status = httpStatus(_reply);
-        return status >= 300 && status < 400 && _reply->hasRawHeader("Location");
+    // The statuses that Qt follows when they name a Location; any other 3xx is an answer.
+    bool isFollowedRedirect() const {
+        static const QList<int> followed = {301, 302, 303, 305, 307, 308};
+        return followed.contains(httpStatus(_reply)) && _reply->hasRawHeader("Location");
     }
 
     void receive() {
         begin();
-        if (_file.isOpen() && !_file.write(_reply->readAll())) failWrite();
+        const QByteArray bytes = RequestPolicy::read(_reply);
+        if (_file.isOpen() && !_file.write(bytes)) failWrite();
     }
 
     // The file cannot be written: the transfer stops and finish() reports the reason.
     void failWrite() {
-        _writeError = _file.errorString();
-        if (_writeError.isEmpty()) _writeError = "Cannot write " + _file.fileName();
+        _failure = _file.errorString();
+        if (_failure.isEmpty()) _failure = "Cannot write " + _file.fileName();
         if (!_reply->isFinished()) _reply->abort();
     }
 
     void finish() {
         _reply->deleteLater();
-        if (!_writeError.isEmpty()) return report("ended", true, _writeError);
-        if (transferFailed(_reply)) {
+        // The rest of the answer (past the size bound, the reply is marked as stopped).
+        if (_failure.isEmpty() && !transferFailed(_reply)) receive();
+        if (_failure.isEmpty() && transferFailed(_reply))
+            _failure = RequestPolicy::failureText(_reply);
+        if (_failure.isEmpty() && !_file.commit()) _failure = _file.errorString();
+        _ended = true;
+        if (!_failure.isEmpty()) {
             _file.cancel();
-            return report("ended", true, RequestPolicy::failureText(_reply));
+            return report("ended", true, _failure);
         }
-        receive();
-        if (_writeError.isEmpty() && !_file.commit()) _writeError = _file.errorString();
-        if (!_writeError.isEmpty()) return report("ended", true, _writeError);
         report("ended");
     }
 
@@ -162,7 +169,8 @@ private:
     DownloadEvent _event;
     NativeServices::DownloadListener _listener;
     bool _began = false;
-    QString _writeError;
+    bool _ended = false;
+    QString _failure; // why the download fails: the file or the transfer
 };
 
 } // namespace

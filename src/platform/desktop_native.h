@@ -21,10 +21,10 @@ QString smsUrl(const TextMessage& message);
 
 // The native services of the desktop build. Links and composers go to QDesktopServices (the
 // composers as mailto: and sms: links), downloads land in the temporary folder (both they and
-// the web view follow redirects only to the address's own host), the Escape
-// and Backspace keys stand for the hardware back key, and the web view is a stand-in that
-// loads the page without drawing it. Alerts go to the function given at construction, so
-// that the display can draw them. Make it after the QApplication.
+// the web view follow redirects only to the address's own host and end past the bounds of
+// the request policy), the Escape and Backspace keys stand for the hardware back key, and the
+// web view is a stand-in that loads the page without drawing it. Alerts go to the function
+// given at construction, so that the display can draw them. Make it after the QApplication.
 class DesktopNative final : public QObject, public NativeServices {
     Q_OBJECT
 public:
@@ -63,6 +63,8 @@ public:
 
     // The bound on the whole transfer of a download or a web view's page (two minutes).
     void setTransferBoundMs(int ms) { _policy.transferBoundMs = ms; }
+    // The bound on the size of a download or a web view's page (RequestPolicy's).
+    void setAnswerBoundBytes(qint64 bytes) { _policy.answerBoundBytes = bytes; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

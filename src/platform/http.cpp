@@ -7,6 +7,8 @@
 #include <QNetworkRequest>
 #include <QTcpSocket>
 
+#include <memory>
+
 namespace platform {
 
 Http::Http(QObject* parent)
@@ -16,20 +18,29 @@ Http::Http(QObject* parent)
 void Http::get(const QString& url, std::function<void(const HttpCompletion&)> done) {
     // The request keeps the escapes as written; the completion reports the string itself.
     QNetworkReply* reply = _policy.get(*_manager, url);
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url, done = std::move(done)] {
-        reply->deleteLater();
-        HttpCompletion completion;
-        completion.url = url;
-        // A reply that timed out or was stopped is closed already: it has nothing to read.
-        if (reply->isOpen()) completion.body = reply->readAll();
-        completion.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        // An HTTP error status still carries an answer; a missing answer is a failure, and so
-        // is one the policy stopped (a redirect it refused, a transfer past its bound).
-        completion.isError = !RequestPolicy::refusal(reply).isEmpty() ||
-                             (reply->error() != QNetworkReply::NoError && completion.status == 0);
-        completion.errorText = RequestPolicy::failureText(reply);
-        complete([done, completion] { callIn("HTTP completion", [&] { done(completion); }); });
-    });
+    // The answer is taken as it comes, so that the reply's buffer stays small and the policy
+    // counts it against its bound.
+    auto body = std::make_shared<QByteArray>();
+    connect(reply, &QNetworkReply::readyRead, this,
+            [reply, body] { body->append(RequestPolicy::read(reply)); });
+    connect(
+        reply, &QNetworkReply::finished, this, [this, reply, url, body, done = std::move(done)] {
+            reply->deleteLater();
+            body->append(RequestPolicy::read(reply));
+            HttpCompletion completion;
+            completion.url = url;
+            completion.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            // An HTTP error status still carries an answer; a missing answer is a failure, and so
+            // is one the policy stopped (a redirect it refused, a transfer past a bound), whose
+            // part is dropped.
+            const bool stopped = !RequestPolicy::refusal(reply).isEmpty();
+            if (!stopped) completion.body = std::move(*body);
+            body->clear();
+            completion.isError =
+                stopped || (reply->error() != QNetworkReply::NoError && completion.status == 0);
+            completion.errorText = RequestPolicy::failureText(reply);
+            complete([done, completion] { callIn("HTTP completion", [&] { done(completion); }); });
+        });
 }
 
 void Http::complete(std::function<void()> callback) {

@@ -24,8 +24,9 @@ struct HttpCompletion {
 
 // HTTP GET with a completion callback. Every request has a transfer time-out and a bound on
 // its whole transfer, so a server that never answers, or trickles its answer, ends as a
-// failed request; it follows redirects only to its own host (RequestPolicy), and a redirect
-// it refuses is a failed request too.
+// failed request, and a bound on the answer's size, so an answer too large ends so too, read
+// no further; it follows redirects only to its own host (RequestPolicy), and a redirect it
+// refuses is a failed request too.
 class Http : public QObject {
 public:
     explicit Http(QObject* parent = nullptr);
@@ -36,6 +37,8 @@ public:
     void setTransferTimeoutMs(int ms) { _policy.transferTimeoutMs = ms; }
     int transferBoundMs() const { return _policy.transferBoundMs; }
     void setTransferBoundMs(int ms) { _policy.transferBoundMs = ms; }
+    qint64 answerBoundBytes() const { return _policy.answerBoundBytes; }
+    void setAnswerBoundBytes(qint64 bytes) { _policy.answerBoundBytes = bytes; }
 
     // While held, completed requests wait; `release` hands them their callbacks in the order
     // they completed, each on its own turn of the event loop, and ends the hold.

@@ -12,6 +12,10 @@ namespace platform {
 namespace {
 
 constexpr char refusalProperty[] = "platform.refusal";
+constexpr char answerBoundProperty[] = "platform.answerBound";
+constexpr char answerReadProperty[] = "platform.answerRead";
+// The most the reply holds unread: the network is read no further until the caller reads.
+constexpr qint64 replyBufferBytes = 1 << 20;
 
 int effectivePort(const QUrl& url) {
     return url.port(url.scheme() == u"https" ? 443 : 80);
@@ -24,15 +28,32 @@ QString hostOf(const QUrl& url) {
     return url.port() < 0 ? host : host + u':' + QString::number(url.port());
 }
 
-// Ends the reply as a failed request that says why.
+// Ends the reply as a failed request that says why; the first reason stands. A reply that
+// has finished already (its last bytes read in its finished handler) is marked alone.
 void stop(QNetworkReply* reply, const QString& why) {
-    if (reply->isFinished()) return;
+    if (!RequestPolicy::refusal(reply).isEmpty()) return;
     reply->setProperty(refusalProperty, why);
-    reply->abort();
+    if (!reply->isFinished()) reply->abort();
 }
 
 QString seconds(int ms) {
     return QString::number(ms / 1000.0, 'g', 6) + " s";
+}
+
+QString sizeText(qint64 bytes) {
+    return bytes % (1 << 20) == 0 ? QString::number(bytes >> 20) + " MiB"
+                                  : QString::number(bytes) + " bytes";
+}
+
+// A declared length above the bound stops the reply at its head.
+void boundTheAnswer(QNetworkReply* reply, qint64 bound) {
+    reply->setProperty(answerBoundProperty, bound);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, bound] {
+        const QVariant declared = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (declared.isValid() && declared.toLongLong() > bound)
+            stop(reply, "Answer of " + QString::number(declared.toLongLong()) +
+                            " bytes, larger than " + sizeText(bound));
+    });
 }
 
 } // namespace
@@ -59,6 +80,9 @@ QNetworkReply* RequestPolicy::get(QNetworkAccessManager& network, const QString&
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     QNetworkReply* reply = network.get(request);
+    reply->setReadBufferSize(replyBufferBytes);
+    // Connected before any caller's handler, so that an answer too large never begins.
+    if (answerBoundBytes > 0) boundTheAnswer(reply, answerBoundBytes);
 
     // Each hop is judged against the request itself, and against the hop before it for the
     // step down from https.
@@ -83,6 +107,19 @@ QNetworkReply* RequestPolicy::get(QNetworkAccessManager& network, const QString&
     QObject::connect(reply, &QNetworkReply::finished, bound, &QTimer::stop);
     bound->start(transferBoundMs);
     return reply;
+}
+
+QByteArray RequestPolicy::read(QNetworkReply* reply) {
+    // A reply that was stopped or timed out is closed: it has nothing to read.
+    if (!reply->isOpen()) return {};
+    QByteArray bytes = reply->readAll();
+    const qint64 bound = reply->property(answerBoundProperty).toLongLong();
+    if (bound <= 0) return bytes;
+    const qint64 count = reply->property(answerReadProperty).toLongLong() + bytes.size();
+    reply->setProperty(answerReadProperty, count);
+    if (count <= bound) return bytes;
+    stop(reply, "Answer larger than " + sizeText(bound));
+    return {};
 }
 
 QString RequestPolicy::refusal(const QNetworkReply* reply) {

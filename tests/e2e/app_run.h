@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -154,6 +155,36 @@ inline int runToEnd(const QStringList& args) {
     testing::passOnReportedFailures(app.readAllStandardError());
     if (!ended) return -1;
     return app.exitStatus() == QProcess::NormalExit ? app.exitCode() : -1;
+}
+
+// Runs the app to its screenshot after two seconds, saved in `file`; a null image when it did
+// not end so.
+inline QImage screenOfARun(const QStringList& args, const QString& file) {
+    QFile::remove(file);
+    return runToEnd(args + QStringList{"--screenshot", file}) == 0 ? QImage(file) : QImage();
+}
+
+// What the runs of a test under faults are compared with: a returning user's documents filled
+// by a first good run against the directory, and the screen of a second good run, which
+// changed nothing.
+struct GoodRun {
+    QStringList args; // the settings and the documents of every run
+    QString documents;
+    Files stored; // the documents folder after the first run
+    QImage screen;
+};
+
+// Makes the good runs, with their settings, documents and screenshot in `folder`; false when
+// one failed or the second changed the documents.
+inline bool makeGoodRuns(const DirectoryProcess& directory, const QString& folder, GoodRun* run) {
+    run->documents = folder + "/docs";
+    run->args = {"--settings", writeSettings(folder, settingsFor(directory, directory.port())),
+                 "--documents", run->documents};
+    storeChoices(run->documents);
+    if (!runUntilStored(run->args, run->documents)) return false;
+    run->stored = filesOf(run->documents);
+    run->screen = screenOfARun(run->args, folder + "/shot.png");
+    return !run->screen.isNull() && filesOf(run->documents) == run->stored;
 }
 
 } // namespace e2e

@@ -18,38 +18,19 @@ class TestRedirects : public QObject {
     DirectoryProcess directory;
     DirectoryProcess otherHost;
     QTemporaryDir dir;
-    QString documents;
-    QStringList args;
-    Files stored;    // the documents folder after a good run
-    QImage expected; // the search screen of a good run
-
-    // Runs the app to its screenshot after two seconds; a null image when it did not end so.
-    QImage screenOfARun() {
-        const QString file = dir.filePath("shot.png");
-        QFile::remove(file);
-        return runToEnd(args + QStringList{"--screenshot", file}) == 0 ? QImage(file) : QImage();
-    }
+    GoodRun good;
 
 private slots:
     void initTestCase() {
         testing::failOnReportedFailures();
         QVERIFY(directory.start());
         QVERIFY(otherHost.start({"--host", "127.0.0.2"}));
-        documents = dir.filePath("docs");
-        args = QStringList{"--settings",
-                           writeSettings(dir.path(), settingsFor(directory, directory.port())),
-                           "--documents", documents};
-        storeChoices(documents);
-        QVERIFY(runUntilStored(args, documents));
-        stored = filesOf(documents);
-        expected = screenOfARun();
-        QVERIFY(!expected.isNull());
-        QCOMPARE(filesOf(documents), stored);
+        QVERIFY(makeGoodRuns(directory, dir.path(), &good));
     }
     void init() {
         testing::failOnReportedFailures();
         // Each run starts from the good run's folder.
-        QVERIFY(restoreFiles(documents, stored));
+        QVERIFY(restoreFiles(good.documents, good.stored));
         QVERIFY(directory.reset());
         QVERIFY(otherHost.reset());
         // Whatever the other host answers would differ from the stored answers.
@@ -65,11 +46,11 @@ private slots:
         QFETCH(int, status);
         QVERIFY(directory.redirect("", otherHost.siteRoot() + "{request}", status));
 
-        const QImage shot = screenOfARun();
+        const QImage shot = screenOfARun(good.args, dir.filePath("shot.png"));
         QVERIFY(!shot.isNull());
-        QVERIFY(shot == expected);
-        const Files after = filesOf(documents);
-        QVERIFY2(after == stored, qPrintable("changed: " + differences(stored, after)));
+        QVERIFY(shot == good.screen);
+        const Files after = filesOf(good.documents);
+        QVERIFY2(after == good.stored, qPrintable("changed: " + differences(good.stored, after)));
         QCOMPARE(otherHost.requests(), QJsonArray());
 
         // The app did ask for its answers, signed: the redirects sent on each request's

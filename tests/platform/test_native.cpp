@@ -79,6 +79,18 @@ QString refusedUrl(const QString& path) {
     return QString("http://127.0.0.1:%1%2").arg(port).arg(path);
 }
 
+// A download or a web view in a table's rows: the rows' names and its events.
+struct DeviceRequest {
+    QString what;       // the rows' names begin with it
+    QStringList good;   // the events of an answer that comes whole
+    QStringList failed; // those of a transfer that fails once the answer began
+};
+
+DeviceRequest deviceRequest(bool download) {
+    if (download) return {"download, ", {"began", "ended"}, {"began", "ended error"}};
+    return {"web view, ", {"started", "loaded"}, {"started", "failed"}};
+}
+
 QString describe(const DownloadEvent& e) {
     return e.phase + (e.isError ? " error" : "");
 }
@@ -88,6 +100,18 @@ bool writeEarlier(const QString& path) {
     QFile earlier(path);
     return QDir().mkpath(QFileInfo(path).path()) && earlier.open(QIODevice::WriteOnly) &&
            earlier.write("earlier") == 7;
+}
+
+// The files of a folder that this process holds open, named or not: a file written aside and
+// not yet linked in (O_TMPFILE) shows as "#INODE (deleted)".
+QStringList openFilesIn(const QString& folder) {
+    QStringList open;
+    const QDir fds("/proc/self/fd");
+    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
+        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
+        if (target.startsWith(folder + '/')) open << target;
+    }
+    return open;
 }
 
 // The body at the URL, fetched by hand.
@@ -380,11 +404,7 @@ private slots:
         QTest::addColumn<QString>("fault"); // "same host", "another host" or "trickle"
         QTest::addColumn<QStringList>("events");
         for (const bool download : {true, false}) {
-            const QString what = download ? "download, " : "web view, ";
-            const QStringList good =
-                download ? QStringList{"began", "ended"} : QStringList{"started", "loaded"};
-            const QStringList failed =
-                download ? QStringList{"began", "ended error"} : QStringList{"started", "failed"};
+            const auto [what, good, failed] = deviceRequest(download);
             QTest::newRow(qPrintable(what + "redirect on the site's host"))
                 << download << "same host" << good;
             // The redirect's head is no beginning of the answer.
@@ -439,6 +459,112 @@ private slots:
                                                         .arg(_otherHost.port());
         QCOMPARE(errorText, reason);
         QCOMPARE(fileBytes(path), QByteArray("earlier"));
+    }
+
+    // A picture download or a web view's page larger than the size bound fails as the policy
+    // stops it: at its head when it declares its length (a download that never begins), else
+    // once the bytes read pass the bound, read no further. The earlier picture stays and
+    // nothing is left beside it. One as large as the bound comes whole.
+    void answersPastTheSizeBoundOfTheDevicesRequests_data() {
+        QTest::addColumn<bool>("download"); // else a web view
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("declared");
+        QTest::addColumn<QStringList>("events");
+        QTest::addColumn<QString>("reason"); // empty: the answer comes whole
+        const qint64 gigabyte = 1 << 30;
+        for (const bool download : {true, false}) {
+            const auto [what, good, failed] = deviceRequest(download);
+            QTest::newRow(qPrintable(what + "1 GB, declared"))
+                << download << gigabyte << true << (download ? QStringList{"ended error"} : failed)
+                << "Answer of 1073741824 bytes, larger than 100000 bytes";
+            QTest::newRow(qPrintable(what + "1 GB, ended by the close"))
+                << download << gigabyte << false << failed << "Answer larger than 100000 bytes";
+            QTest::newRow(qPrintable(what + "the bound"))
+                << download << qint64(100000) << false << good << "";
+        }
+    }
+    void answersPastTheSizeBoundOfTheDevicesRequests() {
+        QFETCH(bool, download);
+        QFETCH(qint64, bytes);
+        QFETCH(bool, declared);
+        QFETCH(QStringList, events);
+        QFETCH(QString, reason);
+        QVERIFY(_site.reset());
+        const QString picture = _site.siteRoot() + "/files/pictures/picture-42.jpg";
+        const QByteArray real = bytesAt(picture);
+        QVERIFY(_site.huge("/files/pictures/", bytes, declared));
+        _native->setAnswerBoundBytes(100000);
+        const QString path = _folders.temporaryPath("picture-42.jpg");
+        QVERIFY(writeEarlier(path));
+
+        QStringList got;
+        QString errorText;
+        QStringList filesAtTheEnd; // the temporary folder's, as the download reports its end
+        QStringList openAtTheEnd;  // and those of them still open, a part written aside too
+        std::unique_ptr<WebView> view;
+        if (download) {
+            _native->downloadFile(picture, "picture-42.jpg", [&](const DownloadEvent& e) {
+                got << describe(e);
+                errorText = e.errorText;
+                filesAtTheEnd = QDir(_folders.temporary()).entryList(QDir::Files | QDir::Hidden);
+                openAtTheEnd = openFilesIn(_folders.temporary());
+            });
+        } else {
+            view = _native->createWebView({0, 52, 320, 433}, picture, [&](const WebPageEvent& e) {
+                got << e.type;
+                errorText = e.errorMessage;
+            });
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(got.size(), events.size(), 10000);
+        QTest::qWait(50); // time for a late beginning to show
+        QCOMPARE(got, events);
+        QCOMPARE(errorText, reason);
+        if (download) {
+            QCOMPARE(filesAtTheEnd, QStringList{"picture-42.jpg"});
+            QCOMPARE(openAtTheEnd, QStringList());
+        }
+        if (reason.isEmpty()) {
+            if (download) {
+                const QByteArray written = fileBytes(path);
+                QCOMPARE(written.size(), bytes);
+                QVERIFY(written.startsWith(real));
+            }
+            return;
+        }
+        QCOMPARE(fileBytes(path), QByteArray("earlier"));
+        QTRY_COMPARE(_site.sentOfHugeAnswers().size(), 1);
+        QVERIFY2(_site.sentOfHugeAnswers()[0] < (64 << 20),
+                 qPrintable(QString::number(_site.sentOfHugeAnswers()[0])));
+    }
+
+    // A picture answered with a 3xx that is not followed (300, 304), though it names a
+    // Location, is an answer like any other: its body is written and the download ends, with
+    // its status.
+    void aFinalRedirectStatusIsAnAnswer_data() {
+        QTest::addColumn<int>("status");
+        QTest::newRow("300") << 300;
+        QTest::newRow("304") << 304;
+    }
+    void aFinalRedirectStatusIsAnAnswer() {
+        QFETCH(int, status);
+        for (DirectoryProcess* d : {&_site, &_otherHost})
+            QVERIFY(d->reset());
+        const QString picture = _site.siteRoot() + "/files/pictures/picture-42.jpg";
+        QVERIFY(_site.redirect("/files/pictures/", _otherHost.siteRoot() + "{request}", status));
+        const QString path = _folders.temporaryPath("picture-42.jpg");
+        QVERIFY(writeEarlier(path));
+
+        QList<DownloadEvent> got;
+        _native->downloadFile(picture, "picture-42.jpg", [&](const DownloadEvent& e) { got << e; });
+        QTRY_VERIFY(!got.isEmpty() && got.last().phase == "ended");
+        QStringList described;
+        for (const DownloadEvent& e : got)
+            described << describe(e);
+        QCOMPARE(described, (QStringList{"began", "ended"}));
+        QCOMPARE(got.last().status, status);
+        QCOMPARE(got.last().errorText, QString());
+        QCOMPARE(fileBytes(path), bytesAt(picture));
+        QCOMPARE(_otherHost.requests().size(), 0);
     }
 
     void removedWebViewReportsNothingMore() {

@@ -443,6 +443,100 @@ private slots:
         QVERIFY(c.body.isEmpty());
         QCOMPARE(c.errorText, QString("No whole answer within 0.3 s"));
     }
+
+    // An answer larger than the size bound fails: at its head when it declares its length,
+    // else as soon as the bytes read pass the bound, and the rest is never read. One as large
+    // as the bound comes whole, and so does one of 20 MB under the bound the app runs with.
+    void anAnswerPastTheSizeBoundFails_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<bool>("declared");
+        QTest::addColumn<qint64>("bound");    // 0: the default
+        QTest::addColumn<QString>("refusal"); // empty: the answer comes whole
+        const qint64 gigabyte = 1 << 30;
+        const QString past = "Answer larger than 100000 bytes";
+        QTest::newRow("1 GB, declared") << gigabyte << true << qint64(100000)
+                                        << "Answer of 1073741824 bytes, larger than 100000 bytes";
+        QTest::newRow("1 GB, ended by the close") << gigabyte << false << qint64(100000) << past;
+        // Many reads before the bound is passed: what they gave goes too.
+        QTest::newRow("1 GB, ended by the close, a bound of many reads")
+            << gigabyte << false << qint64(8 << 20) << "Answer larger than 8 MiB";
+        QTest::newRow("a byte past the bound, declared")
+            << qint64(100001) << true << qint64(100000)
+            << "Answer of 100001 bytes, larger than 100000 bytes";
+        QTest::newRow("a byte past the bound, ended by the close")
+            << qint64(100001) << false << qint64(100000) << past;
+        QTest::newRow("the bound, declared") << qint64(100000) << true << qint64(100000) << "";
+        QTest::newRow("the bound, ended by the close")
+            << qint64(100000) << false << qint64(100000) << "";
+        QTest::newRow("20 MB under the default bound")
+            << qint64(20'000'000) << false << qint64(0) << "";
+    }
+    void anAnswerPastTheSizeBoundFails() {
+        QFETCH(qint64, bytes);
+        QFETCH(bool, declared);
+        QFETCH(qint64, bound);
+        QFETCH(QString, refusal);
+        Http http;
+        const QString url = home.apiBase() + "companies" + signature;
+        const HttpCompletion real = completionOf(http, url);
+        QVERIFY(home.huge("companies", bytes, declared));
+        if (bound > 0) http.setAnswerBoundBytes(bound);
+        const HttpCompletion c = completionOf(http, url);
+        if (refusal.isEmpty()) {
+            QVERIFY2(!c.isError, qPrintable(c.errorText));
+            QCOMPARE(c.status, 200);
+            QCOMPARE(c.body.size(), bytes);
+            // The real answer with one member more.
+            QJsonObject padded = jsonDecode(c.body).value_or(QJsonValue()).toObject();
+            QVERIFY(padded.take("padding").isString());
+            QCOMPARE(QJsonValue(padded), jsonDecode(real.body).value_or(QJsonValue(1)));
+            return;
+        }
+        QVERIFY(c.isError);
+        QVERIFY(c.body.isEmpty());
+        QCOMPARE(c.errorText, refusal);
+        // Read no further: what went out is the bound and what the connection holds.
+        QTRY_COMPARE(home.sentOfHugeAnswers().size(), 1);
+        QVERIFY2(home.sentOfHugeAnswers()[0] < (64 << 20),
+                 qPrintable(QString::number(home.sentOfHugeAnswers()[0])));
+    }
+
+    // The bound counts the answer as the reply gives it, after its content decoding: a small
+    // compressed body that inflates past the bound fails, though its declared length is far
+    // below it.
+    void aCompressedAnswerCountsAsItIsDecoded_data() {
+        QTest::addColumn<int>("decoded");
+        QTest::addColumn<bool>("fails");
+        QTest::newRow("within the bound") << 50000 << false;
+        QTest::newRow("past the bound") << 1'000'000 << true;
+    }
+    void aCompressedAnswerCountsAsItIsDecoded() {
+        QFETCH(int, decoded);
+        QFETCH(bool, fails);
+        const QByteArray answer = "{\"padding\":\"" + QByteArray(decoded - 14, 'x') + "\"}";
+        const QByteArray deflated = qCompress(answer).mid(4); // without Qt's length prefix
+        QVERIFY(deflated.size() < 10000);
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        connect(&server, &QTcpServer::newConnection, &server, [&] {
+            QTcpSocket* socket = server.nextPendingConnection();
+            connect(socket, &QTcpSocket::readyRead, socket, [socket, deflated] {
+                socket->readAll();
+                socket->write("HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\n"
+                              "Content-Length: " +
+                              QByteArray::number(deflated.size()) +
+                              "\r\nConnection: close\r\n\r\n" + deflated);
+                socket->disconnectFromHost();
+            });
+        });
+        Http http;
+        http.setAnswerBoundBytes(100000);
+        const HttpCompletion c =
+            completionOf(http, QString("http://127.0.0.1:%1/companies").arg(server.serverPort()));
+        QCOMPARE(c.isError, fails);
+        QCOMPARE(c.body, fails ? QByteArray() : answer);
+        if (fails) QCOMPARE(c.errorText, QString("Answer larger than 100000 bytes"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlatform)

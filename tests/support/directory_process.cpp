@@ -139,6 +139,13 @@ QJsonArray DirectoryProcess::requests() {
     return body ? QJsonDocument::fromJson(*body).array() : QJsonArray{};
 }
 
+QList<qint64> DirectoryProcess::sentOfHugeAnswers() {
+    QList<qint64> sent;
+    for (const QJsonValue& request : requests())
+        if (request.toObject().contains("sent")) sent << qint64(request["sent"].toDouble());
+    return sent;
+}
+
 bool DirectoryProcess::reset() {
     return control(QStringLiteral("reset")).has_value();
 }
@@ -156,6 +163,13 @@ bool DirectoryProcess::redirect(const QString& pathPrefix, const QString& locati
     // One arg() for all: the escapes of the first values would read as places of a later one.
     QString query = QStringLiteral("path=%1&kind=redirect&location=%2&status=%3")
                         .arg(encoded(pathPrefix), encoded(location), QString::number(status));
+    if (times > 0) query += QStringLiteral("&times=%1").arg(times);
+    return control(QStringLiteral("fault"), query).has_value();
+}
+
+bool DirectoryProcess::huge(const QString& pathPrefix, qint64 bytes, bool declared, int times) {
+    QString query = QStringLiteral("path=%1&kind=huge&bytes=%2&declared=%3")
+                        .arg(encoded(pathPrefix), QString::number(bytes), declared ? "1" : "0");
     if (times > 0) query += QStringLiteral("&times=%1").arg(times);
     return control(QStringLiteral("fault"), query).has_value();
 }

@@ -42,8 +42,12 @@ public:
     QString key() const { return key_; }
     QString user() const { return user_; }
 
-    // Every API and site request so far: {"path" (escaped), "query", "signed"}.
+    // Every API and site request so far: {"path" (escaped), "query", "signed"}, and for one
+    // answered with a huge answer, once its connection closed, "sent": the body's bytes that
+    // went out.
     QJsonArray requests();
+    // The "sent" of the requests whose huge answers have ended so far, in the log's order.
+    QList<qint64> sentOfHugeAnswers();
     // Forgets the request log and every fault.
     bool reset();
     // Requests whose path after /tov/api/ starts with pathPrefix get the fault `kind` (error,
@@ -56,6 +60,11 @@ public:
     // `location`, in which "{request}" stands for the request's own path and query.
     bool redirect(const QString& pathPrefix, const QString& location, int status = 302,
                   int times = 0);
+    // Requests whose path starts with pathPrefix are answered with `bytes` of body, made as
+    // the connection drains: the real answer padded (a JSON answer with a first member or
+    // element of "x"s, still valid JSON; a picture with "x"s after it), its length in the head
+    // when `declared`, else ended by the close.
+    bool huge(const QString& pathPrefix, qint64 bytes, bool declared, int times = 0);
     // Number of reps a search returns.
     bool setRepCount(int n);
     // Adds the entries to every JSON object answer of the API paths that start with pathPrefix

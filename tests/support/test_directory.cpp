@@ -96,6 +96,8 @@ private slots:
     void faultScope();
     void cutBreaksOffApiAndSiteAnswers_data();
     void cutBreaksOffApiAndSiteAnswers();
+    void hugeAnswersPadTheRealOne_data();
+    void hugeAnswersPadTheRealOne();
     void extrasJoinTheAnswersOfTheirPaths();
     void sitePages_data();
     void sitePages();
@@ -726,6 +728,7 @@ void TestDirectory::badFaultsAreRefused_data() {
     QTest::newRow("redirect with status 200") << "kind=redirect&location=%2Fx&status=200";
     QTest::newRow("redirect with status 400") << "kind=redirect&location=%2Fx&status=400";
     QTest::newRow("trickle without ms") << "kind=trickle";
+    QTest::newRow("huge without bytes") << "kind=huge";
 }
 
 void TestDirectory::badFaultsAreRefused() {
@@ -787,6 +790,57 @@ void TestDirectory::cutBreaksOffApiAndSiteAnswers() {
     QCOMPARE(cut.error, QNetworkReply::RemoteHostClosedError);
     QVERIFY(cut.body.size() < real.body.size());
     QVERIFY(real.body.startsWith(cut.body));
+}
+
+void TestDirectory::hugeAnswersPadTheRealOne_data() {
+    QTest::addColumn<QString>("prefix");
+    QTest::addColumn<QUrl>("url");
+    QTest::addColumn<bool>("declared");
+    const QUrl search =
+        api(searchPath("Beta Home & Co.", "us", "AZ"), signedQuery(dir_.user(), dir_.key()));
+    QTest::newRow("a search, declared") << "search/" << search << true;
+    QTest::newRow("a search, ended by the close") << "search/" << search << false;
+    QTest::newRow("an empty object")
+        << "location/"
+        << api("location/country/zz/state/list", signedQuery(dir_.user(), dir_.key())) << true;
+    QTest::newRow("a picture") << "/files/pictures/" << site("/files/pictures/picture-183770.jpg")
+                               << false;
+}
+
+// A huge answer is the real one padded to its size, valid JSON still, sent as the client
+// reads; the log says how much of it went out.
+void TestDirectory::hugeAnswersPadTheRealOne() {
+    QFETCH(QString, prefix);
+    QFETCH(QUrl, url);
+    QFETCH(bool, declared);
+    const Reply real = get(url);
+    QCOMPARE(real.status, 200);
+    QVERIFY(dir_.reset());
+    const qint64 bytes = 3'000'000;
+    QVERIFY(dir_.huge(prefix, bytes, declared));
+
+    QNetworkReply* pending = startGet(url);
+    QSignalSpy metaData(pending, &QNetworkReply::metaDataChanged);
+    QVERIFY(metaData.wait(5000));
+    const QVariant length = pending->header(QNetworkRequest::ContentLengthHeader);
+    QCOMPARE(length, declared ? QVariant(bytes) : QVariant());
+    const Reply huge = wait(pending);
+    QVERIFY(huge.finished);
+    QCOMPARE(huge.error, QNetworkReply::NoError);
+    QCOMPARE(huge.status, 200);
+    QCOMPARE(huge.contentType, real.contentType);
+    QCOMPARE(huge.body.size(), bytes);
+    if (prefix.startsWith('/')) {
+        QVERIFY(huge.body.startsWith(real.body));
+        QCOMPARE(huge.body.mid(real.body.size()), QByteArray(bytes - real.body.size(), 'x'));
+    } else {
+        QJsonObject padded = huge.json();
+        const QString padding = padded.take("padding").toString();
+        QVERIFY(!padding.isEmpty());
+        QCOMPARE(padding, QString(padding.size(), 'x'));
+        QCOMPARE(padded, real.json());
+    }
+    QTRY_COMPARE(dir_.sentOfHugeAnswers(), QList<qint64>{bytes});
 }
 
 void TestDirectory::extrasJoinTheAnswersOfTheirPaths() {

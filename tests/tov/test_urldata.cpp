@@ -215,6 +215,8 @@ private slots:
         QTest::newRow("no answer") << "drop" << false;
         QTest::newRow("an answer that trickles") << "trickle" << false;
         QTest::newRow("a redirect to another host") << "redirect" << false;
+        QTest::newRow("past the size bound, declared") << "huge, declared" << false;
+        QTest::newRow("past the size bound, ended by the close") << "huge" << false;
     }
     void failuresLeaveTheStoredCopyAndServeItStale() {
         QFETCH(QString, kind);
@@ -226,9 +228,12 @@ private slots:
         const QByteArray before = f->documentFile(u.flatten(companies) + ".cache");
         f->clock.advance(120000); // older than any cache time: no copy is served at once
         f->http.setTransferBoundMs(1000);
+        f->http.setAnswerBoundBytes(100000);
 
         if (kind == "redirect")
             QVERIFY(directory.redirect(companies, otherHost.siteRoot() + "{request}"));
+        else if (kind.startsWith("huge"))
+            QVERIFY(directory.huge(companies, 10'000'000, kind == "huge, declared"));
         else
             QVERIFY(directory.fault(companies, kind, kind == "trickle" ? 100 : 0));
         EventLog log(f->our(), {companies});

@@ -21,8 +21,8 @@ namespace {
 
 const QString apiPrefix = QStringLiteral("/tov/api/");
 const QString controlPrefix = QStringLiteral("/_directory/");
-const QStringList faultKinds = {"error", "500",  "notjson", "null",     "true",   "truncated",
-                                "delay", "drop", "cut",     "redirect", "trickle"};
+const QStringList faultKinds = {"error", "500",  "notjson", "null",     "true",    "truncated",
+                                "delay", "drop", "cut",     "redirect", "trickle", "huge"};
 constexpr int maxReps = 100000;
 
 const char* methodName(QHttpServerRequest::Method method) {
@@ -124,14 +124,16 @@ bool DirectoryServer::handleRequest(const QHttpServerRequest& request, QTcpSocke
     const QString rest = isApi ? path.mid(apiPrefix.size()) : path;
     const Answer real = !isApi ? site(path) : sigError.isEmpty() ? api(rest) : error(sigError);
     const QString target = query.isEmpty() ? path : path + u'?' + query;
-    respond(std::move(responder), socket, withExtras(rest, real), takeFault(rest), target);
+    respond(std::move(responder), socket, withExtras(rest, real), takeFault(rest), target,
+            log_.size() - 1);
     return true;
 }
 
-// `target` is the request's path and query as they came, for a redirect that keeps them.
+// `target` is the request's path and query as they came, for a redirect that keeps them;
+// `logEntry` the request's entry in the log.
 void DirectoryServer::respond(QHttpServerResponder responder, QTcpSocket* socket,
                               const Answer& real, const std::optional<Fault>& fault,
-                              const QString& target) {
+                              const QString& target, qsizetype logEntry) {
     if (!fault) {
         send(responder, real);
     } else if (fault->kind == u"error") {
@@ -158,30 +160,33 @@ void DirectoryServer::respond(QHttpServerResponder responder, QTcpSocket* socket
         send(responder, {fault->status, "text/plain", "redirected\n", location.toUtf8()});
     } else if (fault->kind == u"trickle") {
         trickle(socket, real, fault->ms);
+    } else if (fault->kind == u"huge") {
+        huge(socket, real, *fault, logEntry);
     }
     // "drop": no answer at all; the connection stays open until the client closes it.
 }
 
-// The head of an answer written by hand, its whole length announced; the connection closes
-// after the answer.
-QByteArray DirectoryServer::head(const Answer& answer) {
+// The head of an answer written by hand, with the body's length unless it is negative (then
+// only the close ends the body); the connection closes after the answer.
+QByteArray DirectoryServer::head(const Answer& answer, qint64 length) {
+    const QByteArray declared =
+        length < 0 ? QByteArray() : "\r\nContent-Length: " + QByteArray::number(length);
     return "HTTP/1.1 " + QByteArray::number(answer.status) +
-           " OK\r\nContent-Type: " + answer.contentType +
-           "\r\nContent-Length: " + QByteArray::number(answer.body.size()) +
+           " OK\r\nContent-Type: " + answer.contentType + declared +
            "\r\nConnection: close\r\n\r\n";
 }
 
 // The head and the first half of the body, then the connection closes: the transfer breaks
 // off in the middle.
 void DirectoryServer::cut(QTcpSocket* socket, const Answer& answer) {
-    socket->write(head(answer) + answer.body.left(answer.body.size() / 2));
+    socket->write(head(answer, answer.body.size()) + answer.body.left(answer.body.size() / 2));
     socket->disconnectFromHost();
 }
 
 // The head at once, then the body one byte every `ms`: never silent for long, and never done
 // soon. The timer goes with the socket when the client hangs up.
 void DirectoryServer::trickle(QTcpSocket* socket, const Answer& answer, int ms) {
-    socket->write(head(answer));
+    socket->write(head(answer, answer.body.size()));
     auto* timer = new QTimer(socket);
     auto sent = std::make_shared<qsizetype>(0);
     QObject::connect(timer, &QTimer::timeout, socket, [socket, timer, body = answer.body, sent] {
@@ -191,6 +196,69 @@ void DirectoryServer::trickle(QTcpSocket* socket, const Answer& answer, int ms) 
         socket->disconnectFromHost();
     });
     timer->start(ms);
+}
+
+// The real answer padded to `fault.bytes`, made a chunk at a time as the socket drains, so
+// that the directory never holds it: a JSON object or array gets a first member or element
+// of "x"s (a valid answer still), anything else (a picture) "x"s after its bytes. When the
+// connection closes, the request's log entry records the body's bytes that went out.
+void DirectoryServer::huge(QTcpSocket* socket, const Answer& answer, const Fault& fault,
+                           qsizetype logEntry) {
+    struct Body {
+        QByteArray before, after; // around the padding
+        qint64 padding = 0;
+        qint64 size = 0;
+        qint64 made = 0; // handed to the socket
+        qint64 headLeft = 0;
+        qint64 sent = 0; // written out, of the body
+    };
+    auto body = std::make_shared<Body>();
+    const QByteArray& real = answer.body;
+    const char first = real.isEmpty() ? 0 : real.front();
+    if (first == '{' || first == '[') {
+        const bool empty = real.mid(1).trimmed().size() == 1;
+        body->before = first == '{' ? R"({"padding":")" : R"([")";
+        body->after = '"' + (empty ? real.mid(1) : ',' + real.mid(1));
+    } else {
+        body->before = real;
+    }
+    body->padding = qMax<qint64>(0, fault.bytes - body->before.size() - body->after.size());
+    body->size = body->before.size() + body->padding + body->after.size();
+    const QByteArray start = head(answer, fault.declared ? body->size : -1);
+    body->headLeft = start.size();
+    socket->write(start);
+
+    static const QByteArray xs(256 << 10, 'x');
+    const auto fill = [socket, body] {
+        while (socket->bytesToWrite() < (1 << 20) && body->made < body->size) {
+            const qint64 at = body->made;
+            const qint64 paddingEnd = body->before.size() + body->padding;
+            QByteArray chunk;
+            if (at < body->before.size())
+                chunk = body->before.mid(at, xs.size());
+            else if (at < paddingEnd)
+                chunk = xs.left(qMin<qint64>(xs.size(), paddingEnd - at));
+            else
+                chunk = body->after.mid(at - paddingEnd, xs.size());
+            body->made += chunk.size();
+            socket->write(chunk);
+        }
+    };
+    QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [socket, body, fill](qint64 n) {
+        const qint64 ofHead = qMin(n, body->headLeft);
+        body->headLeft -= ofHead;
+        body->sent += n - ofHead;
+        fill();
+        if (body->made == body->size && socket->bytesToWrite() == 0) socket->disconnectFromHost();
+    });
+    QObject::connect(socket, &QTcpSocket::disconnected, this,
+                     [this, body, logEntry, generation = resets_] {
+                         if (generation != resets_ || logEntry >= log_.size()) return;
+                         QJsonObject entry = log_[logEntry].toObject();
+                         entry["sent"] = double(body->sent);
+                         log_[logEntry] = entry;
+                     });
+    fill();
 }
 
 void DirectoryServer::missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) {
@@ -277,6 +345,7 @@ DirectoryServer::Answer DirectoryServer::control(const QString& path, const QStr
     if (command == u"requests") return json(log_);
     if (command == u"reset") {
         log_ = {};
+        ++resets_;
         faults_.clear();
         extras_.clear();
         return json(QJsonObject{{"ok", true}});
@@ -298,6 +367,8 @@ DirectoryServer::Answer DirectoryServer::addFault(const QUrlQuery& q) {
     Fault fault{value("path"), value("kind"), value("ms").toInt(), value("times").toInt(),
                 value("location")};
     if (q.hasQueryItem(QStringLiteral("status"))) fault.status = value("status").toInt();
+    fault.bytes = value("bytes").toLongLong();
+    fault.declared = value("declared") != u"0";
     if (!faultKinds.contains(fault.kind)) return error(QStringLiteral("unknown fault kind"), 400);
     if (fault.ms < 0 || fault.remaining < 0) return error(QStringLiteral("bad numbers"), 400);
     if (fault.kind == u"redirect" &&
@@ -305,6 +376,8 @@ DirectoryServer::Answer DirectoryServer::addFault(const QUrlQuery& q) {
         return error(QStringLiteral("a redirect needs a location and a 3xx status"), 400);
     if (fault.kind == u"trickle" && fault.ms == 0)
         return error(QStringLiteral("a trickle needs ms"), 400);
+    if (fault.kind == u"huge" && fault.bytes <= 0)
+        return error(QStringLiteral("a huge answer needs bytes"), 400);
     // A new fault for the same prefix replaces the old one.
     faults_.removeIf([&](const Fault& f) { return f.prefix == fault.prefix; });
     faults_.append(fault);

@@ -42,9 +42,11 @@ private:
         QString prefix;
         QString kind;
         int ms = 0;
-        int remaining = 0; // 0: applies until reset
-        QString location;  // "redirect": the target, "{request}" the request's path and query
-        int status = 302;  // "redirect": a 3xx status
+        int remaining = 0;    // 0: applies until reset
+        QString location;     // "redirect": the target, "{request}" the request's path and query
+        int status = 302;     // "redirect": a 3xx status
+        qint64 bytes = 0;     // "huge": the body's size
+        bool declared = true; // "huge": its length in the head, else the close ends it
     };
 
     // Entries added to the JSON object answers of the paths that start with the prefix.
@@ -66,13 +68,15 @@ private:
     Answer withExtras(const QString& rest, Answer answer) const;
     Answer addFault(const QUrlQuery& query);
     void respond(QHttpServerResponder responder, QTcpSocket* socket, const Answer& real,
-                 const std::optional<Fault>& fault, const QString& target);
-    static QByteArray head(const Answer& answer);
+                 const std::optional<Fault>& fault, const QString& target, qsizetype logEntry);
+    static QByteArray head(const Answer& answer, qint64 length);
     static void cut(QTcpSocket* socket, const Answer& answer);
     static void trickle(QTcpSocket* socket, const Answer& answer, int ms);
+    void huge(QTcpSocket* socket, const Answer& answer, const Fault& fault, qsizetype logEntry);
 
     Options options_;
     QJsonArray log_;
+    int resets_ = 0; // a log entry's index holds only until the next reset
     QList<Fault> faults_;
     QList<Extra> extras_;
 };
