@@ -4,6 +4,7 @@
 // test's own binary, run again as a child that writes without end.
 #include "app_run.h"
 #include "support/app_fixture.h"
+#include "support/open_files.h"
 #include "support/read_only_folder.h"
 #include "support/skips.h"
 #include "tov/utils/urldata/urldata.h"
@@ -55,14 +56,10 @@ int writeWithoutEnd(const QString& documents) {
 // True when the process has a file of the folder open for writing, with bytes written: a
 // store under way.
 bool writingInto(qint64 pid, const QString& folder) {
-    const QString fds = QString("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-        if (!QFileInfo(fds + '/' + fd).symLinkTarget().startsWith(folder + '/')) continue;
-        const QByteArray info = fileBytes(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
-        const QByteArray flags = info.mid(info.indexOf("flags:") + 6).split('\n').first();
+    for (const testing::OpenFile& file : testing::openFiles(pid)) {
         struct stat st {};
-        if ((flags.trimmed().toInt(nullptr, 8) & O_ACCMODE) != O_RDONLY &&
-            ::stat(QFile::encodeName(fds + '/' + fd).constData(), &st) == 0 && st.st_size > 0)
+        if (file.target.startsWith(folder + '/') && (file.flags & O_ACCMODE) != O_RDONLY &&
+            ::stat(QFile::encodeName(file.link).constData(), &st) == 0 && st.st_size > 0)
             return true;
     }
     return false;

@@ -3,6 +3,7 @@
 // keep every stored answer byte for byte while the directory sends new ones; its temporary
 // folder is its own, whatever stands at the names one could guess.
 #include "app_run.h"
+#include "support/open_files.h"
 #include "support/planted_links.h"
 #include "support/skips.h"
 
@@ -81,15 +82,9 @@ constexpr quint64 hangUpBit = quint64(1) << (SIGHUP - 1);
 // The sockets among the process's open files that lack one of the flags.
 QStringList socketsWithout(pid_t pid, int flags) {
     QStringList lacking;
-    const QString fds = QString("/proc/%1/fd").arg(pid);
-    for (const QString& fd : QDir(fds).entryList(QDir::System | QDir::NoDotAndDotDot)) {
-        if (!QFile::symLinkTarget(fds + '/' + fd).contains("socket:")) continue;
-        const QByteArray info = fileBytes(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
-        for (const QByteArray& line : info.split('\n'))
-            if (line.startsWith("flags:") &&
-                (line.mid(6).trimmed().toInt(nullptr, 8) & flags) != flags)
-                lacking << fd + ' ' + line;
-    }
+    for (const testing::OpenFile& file : testing::openFiles(pid))
+        if (file.target.startsWith("socket:") && (file.flags & flags) != flags)
+            lacking << file.fd + " flags " + QString::number(file.flags, 8);
     return lacking;
 }
 

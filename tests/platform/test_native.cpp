@@ -5,6 +5,7 @@
 #include "platform/folders.h"
 #include "support/directory_process.h"
 #include "support/file_bytes.h"
+#include "support/open_files.h"
 #include "support/reported_failures.h"
 
 #include "support/file_size_limit.h"
@@ -106,11 +107,8 @@ bool writeEarlier(const QString& path) {
 // not yet linked in (O_TMPFILE) shows as "#INODE (deleted)".
 QStringList openFilesIn(const QString& folder) {
     QStringList open;
-    const QDir fds("/proc/self/fd");
-    for (const QString& fd : fds.entryList(QDir::Files | QDir::System)) {
-        const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget();
-        if (target.startsWith(folder + '/')) open << target;
-    }
+    for (const testing::OpenFile& file : testing::openFiles())
+        if (file.target.startsWith(folder + '/')) open << file.target;
     return open;
 }
 
