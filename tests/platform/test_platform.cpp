@@ -495,10 +495,12 @@ private slots:
         QVERIFY(c.isError);
         QVERIFY(c.body.isEmpty());
         QCOMPARE(c.errorText, refusal);
-        // Read no further: what went out is the bound and what the connection holds.
-        QTRY_COMPARE(home.sentOfHugeAnswers().size(), 1);
-        QVERIFY2(home.sentOfHugeAnswers()[0] < (64 << 20),
-                 qPrintable(QString::number(home.sentOfHugeAnswers()[0])));
+        // Read no further: what went out is the bound and what the connection holds. A small
+        // answer ended by the close may be asked for again (the client saw the close first),
+        // and each of those is bounded alike.
+        QTRY_VERIFY(!home.sentOfHugeAnswers().isEmpty());
+        for (const qint64 sent : home.sentOfHugeAnswers())
+            QVERIFY2(sent < (64 << 20), qPrintable(QString::number(sent)));
     }
 
     // The bound counts the answer as the reply gives it, after its content decoding: a small

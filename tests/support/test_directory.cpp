@@ -840,7 +840,9 @@ void TestDirectory::hugeAnswersPadTheRealOne() {
         QCOMPARE(padding, QString(padding.size(), 'x'));
         QCOMPARE(padded, real.json());
     }
-    QTRY_COMPARE(dir_.sentOfHugeAnswers(), QList<qint64>{bytes});
+    // The whole body went out. A client may ask again for an answer ended by the close, having
+    // seen the close first; the log keeps the order the requests came in.
+    QTRY_COMPARE(dir_.sentOfHugeAnswers().value(0), bytes);
 }
 
 void TestDirectory::extrasJoinTheAnswersOfTheirPaths() {
