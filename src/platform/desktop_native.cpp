@@ -25,18 +25,6 @@ int httpStatus(const QNetworkReply* reply) {
     return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
 }
 
-// True when the transfer itself failed: no answer, an answer cut short, or one the request
-// policy stopped. An HTTP error status (content and server errors) is an answer like any other.
-bool transferFailed(const QNetworkReply* reply) {
-    if (!RequestPolicy::refusal(reply).isEmpty()) return true;
-    const auto e = reply->error();
-    const bool httpAnswer =
-        httpStatus(reply) != 0 &&
-        ((e >= QNetworkReply::ContentAccessDenied && e <= QNetworkReply::UnknownContentError) ||
-         (e >= QNetworkReply::InternalServerError && e <= QNetworkReply::UnknownServerError));
-    return e != QNetworkReply::NoError && !httpAnswer;
-}
-
 QString keyName(int key) {
     if (key == Qt::Key_Escape || key == Qt::Key_Backspace) return "back";
     return QKeySequence(key).toString(QKeySequence::PortableText).toLower();
@@ -57,10 +45,10 @@ public:
         connect(_reply, &QNetworkReply::finished, this, [this] {
             QNetworkReply* reply = std::exchange(_reply, nullptr);
             reply->deleteLater();
-            if (transferFailed(reply))
-                report("failed", RequestPolicy::failureText(reply));
-            else
+            if (RequestPolicy::isAnswer(reply))
                 report("loaded");
+            else
+                report("failed", RequestPolicy::failureText(reply));
         });
     }
     ~DesktopWebView() override { remove(); }
@@ -109,20 +97,23 @@ public:
     }
 
 private:
-    // The answer has begun once its headers or its first bytes are in; the head of a redirect
-    // that is followed is not the answer yet. A download stopped at its head (inside the
-    // policy's own handler of it) has ended before this runs and never begins.
+    // The answer has begun once its head or its first bytes are in; an interim 1xx head and
+    // the head of a redirect that is followed are not the answer yet. A download stopped at
+    // its head (inside the policy's own handler of it) has ended before this runs and never
+    // begins.
     void begin() {
-        if (_began || _ended || isFollowedRedirect()) return;
+        if (_began || _ended || !isAnswersHead()) return;
         _began = true;
         if (!QDir().mkpath(_folder) || !_file.open()) return failWrite();
         report("began");
     }
 
-    // The statuses that Qt follows when they name a Location; any other 3xx is an answer.
-    bool isFollowedRedirect() const {
+    // A final status, but for those that Qt follows when they name a Location; any other 3xx
+    // is an answer.
+    bool isAnswersHead() const {
         static const QList<int> followed = {301, 302, 303, 305, 307, 308};
-        return followed.contains(httpStatus(_reply)) && _reply->hasRawHeader("Location");
+        const int status = httpStatus(_reply);
+        return status >= 200 && !(followed.contains(status) && _reply->hasRawHeader("Location"));
     }
 
     void receive() {
@@ -141,8 +132,8 @@ private:
     void finish() {
         _reply->deleteLater();
         // The rest of the answer (past the size bound, the reply is marked as stopped).
-        if (_failure.isEmpty() && !transferFailed(_reply)) receive();
-        if (_failure.isEmpty() && transferFailed(_reply))
+        if (_failure.isEmpty() && RequestPolicy::isAnswer(_reply)) receive();
+        if (_failure.isEmpty() && !RequestPolicy::isAnswer(_reply))
             _failure = RequestPolicy::failureText(_reply);
         if (_failure.isEmpty() && !_file.commit()) _failure = _file.errorString();
         _ended = true;

@@ -30,14 +30,11 @@ void Http::get(const QString& url, std::function<void(const HttpCompletion&)> do
             HttpCompletion completion;
             completion.url = url;
             completion.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-            // An HTTP error status still carries an answer; a missing answer is a failure, and so
-            // is one the policy stopped (a redirect it refused, a transfer past a bound), whose
-            // part is dropped.
-            const bool stopped = !RequestPolicy::refusal(reply).isEmpty();
-            if (!stopped) completion.body = std::move(*body);
+            // An HTTP error status still carries an answer; any other failure, after the status
+            // line too, is a failed request whose part is dropped.
+            completion.isError = !RequestPolicy::isAnswer(reply);
+            if (!completion.isError) completion.body = std::move(*body);
             body->clear();
-            completion.isError =
-                stopped || (reply->error() != QNetworkReply::NoError && completion.status == 0);
             completion.errorText = RequestPolicy::failureText(reply);
             complete([done, completion] { callIn("HTTP completion", [&] { done(completion); }); });
         });

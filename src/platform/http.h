@@ -18,7 +18,8 @@ struct HttpCompletion {
     QString url;          // the URL exactly as it was sent, query included
     QByteArray body;      // the response text (may be empty)
     int status = 0;       // the HTTP status; 0 when no answer arrived
-    bool isError = false; // no answer, a transport failure, or one the policy stopped
+    bool isError = false; // no whole answer (a transfer failed after its status too) and no
+                          // error status, or one the policy stopped
     QString errorText;    // for a stopped one the policy's reason, naming no more than a host
 };
 

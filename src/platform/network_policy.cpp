@@ -97,6 +97,19 @@ QNetworkReply* RequestPolicy::get(QNetworkAccessManager& network, const QString&
                          emit reply->redirectAllowed();
                      });
 
+    // Qt reports some errors and runs on: after a body it cannot decode it reads no more and
+    // ends only at the time-out. An error that ends the reply (an HTTP error status, a
+    // connection closed) is followed by its end in the same turn of the event loop, so the
+    // reply is looked at on the next one, and stopped if it still runs.
+    QObject::connect(reply, &QNetworkReply::errorOccurred, reply, [reply] {
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (!reply->isFinished()) stop(reply, reply->errorString());
+            },
+            Qt::QueuedConnection);
+    });
+
     // Qt's time-out counts only silence; this bound counts the whole transfer.
     if (transferBoundMs <= 0) return reply;
     auto* bound = new QTimer(reply);
@@ -122,13 +135,23 @@ QByteArray RequestPolicy::read(QNetworkReply* reply) {
     return {};
 }
 
+bool RequestPolicy::isAnswer(const QNetworkReply* reply) {
+    // Qt can end a request with an interim status and no error (a redirect to itself, on a
+    // connection closed after each hop): no final status, no answer.
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (!refusal(reply).isEmpty() || status < 200) return false;
+    return reply->error() == QNetworkReply::NoError || status >= 400;
+}
+
 QString RequestPolicy::refusal(const QNetworkReply* reply) {
     return reply->property(refusalProperty).toString();
 }
 
 QString RequestPolicy::failureText(const QNetworkReply* reply) {
     const QString why = refusal(reply);
-    return why.isEmpty() ? reply->errorString() : why;
+    if (!why.isEmpty()) return why;
+    if (reply->error() == QNetworkReply::NoError && !isAnswer(reply)) return "No final answer";
+    return reply->errorString();
 }
 
 } // namespace platform

@@ -27,7 +27,8 @@ struct RequestPolicy {
 
     // Sends a GET of the URL as the caller wrote it (its escapes kept) under these rules. A
     // reply that breaks one is aborted: it finishes as a failed request, with refusal(reply)
-    // saying why. Its buffer is small: the caller reads the answer as it comes, through read().
+    // saying why; so is one that reports an error and does not finish with it. Its buffer is
+    // small: the caller reads the answer as it comes, through read().
     QNetworkReply* get(QNetworkAccessManager& network, const QString& url) const;
 
     // What has come of the reply's answer since the last read, as the reply yields it (after
@@ -35,10 +36,17 @@ struct RequestPolicy {
     // stopped, from inside this call when the reply is still running, and gives nothing more.
     static QByteArray read(QNetworkReply* reply);
 
-    // What the rules stopped the reply for (a redirect refused, a bound passed); empty when
-    // they let it run its course.
+    // Whether a finished reply is an answer to hand on: one that came whole with a final
+    // status, or one whose status is the failure (400 and up), whose body is read as it came.
+    // Any other reply (no answer, an answer cut short or gone silent, a body that does not
+    // decode, one these rules stopped, an interim status alone) is a failed request, and what
+    // came of it is no answer.
+    static bool isAnswer(const QNetworkReply* reply);
+    // What the rules stopped the reply for (a redirect refused, a bound passed, an error the
+    // reply reported while it ran on); empty when they let it run its course.
     static QString refusal(const QNetworkReply* reply);
-    // Why a failed reply failed: the rules' reason when they stopped it, else Qt's.
+    // Why a failed reply failed: the rules' reason when they stopped it, else Qt's, or "No
+    // final answer" when Qt ended it without an error or an answer.
     static QString failureText(const QNetworkReply* reply);
 };
 

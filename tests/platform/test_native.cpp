@@ -3,6 +3,7 @@
 // only, a bound on the whole transfer), the back key and the request to quit.
 #include "platform/desktop_native.h"
 #include "platform/folders.h"
+#include "support/canned_server.h"
 #include "support/directory_process.h"
 #include "support/file_bytes.h"
 #include "support/open_files.h"
@@ -17,13 +18,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtTest>
 
 using namespace platform;
+using testing::CannedServer;
 using testing::fileBytes;
+using testing::httpAnswer;
 
 namespace {
 
@@ -35,41 +37,6 @@ public:
 public slots:
     void open(const QUrl& url) { urls << QString::fromUtf8(url.toEncoded()); }
 };
-
-// A loopback HTTP peer that answers every request with the same bytes and then hangs up.
-class CannedServer : public QObject {
-public:
-    explicit CannedServer(QByteArray response)
-        : _response(std::move(response)) {
-        _server.listen(QHostAddress::LocalHost);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket* socket = _server.nextPendingConnection()) {
-                ++connections;
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    _request += socket->readAll();
-                    if (!_request.contains("\r\n\r\n")) return;
-                    socket->write(_response);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    QString url(const QString& path) const {
-        return QString("http://127.0.0.1:%1%2").arg(_server.serverPort()).arg(path);
-    }
-    int connections = 0;
-
-private:
-    QTcpServer _server;
-    QByteArray _response;
-    QByteArray _request;
-};
-
-QByteArray httpAnswer(const QByteArray& status, const QByteArray& body) {
-    return "HTTP/1.1 " + status + "\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
-}
 
 // A loopback URL on a port where nothing listens.
 QString refusedUrl(const QString& path) {
@@ -254,30 +221,44 @@ private slots:
         QCOMPARE(_catcher.urls, QStringList{expected});
     }
 
+    // Only an answer that came whole, or one with an error status, is written; a transfer that
+    // fails after its status (cut short, a body that does not decode, a redirect without end)
+    // keeps the earlier file, and ends by itself, though the server holds the connection.
     void downloadReportsItsPhases_data() {
         QTest::addColumn<QByteArray>("response"); // empty: nothing listens
+        QTest::addColumn<bool>("holds");          // the server leaves the connection open
         QTest::addColumn<QStringList>("events");
-        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("status"); // -1: whatever Qt ends with
         QTest::addColumn<QByteArray>("file");
         const QByteArray picture("\xff\xd8\xff\xe0 picture bytes \xff\xd9", 21);
-        QTest::newRow("picture") << httpAnswer("200 OK", picture) << QStringList{"began", "ended"}
-                                 << 200 << picture;
+        const QByteArray earlier("earlier");
+        const QStringList failed{"began", "ended error"};
+        QTest::newRow("picture") << httpAnswer("200 OK", picture) << false
+                                 << QStringList{"began", "ended"} << 200 << picture;
         QTest::newRow("error page is still an answer")
-            << httpAnswer("404 Not Found", "<html>missing</html>") << QStringList{"began", "ended"}
-            << 404 << QByteArray("<html>missing</html>");
+            << httpAnswer("404 Not Found", "<html>missing</html>") << false
+            << QStringList{"began", "ended"} << 404 << QByteArray("<html>missing</html>");
         QTest::newRow("answer cut short keeps the earlier file")
-            << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\n"
-                          "only a part")
-            << QStringList{"began", "ended error"} << 200 << QByteArray("earlier");
+            << httpAnswer("200 OK", "only a part", 89) << false << failed << 200 << earlier;
+        QTest::newRow("a body that does not decode keeps the earlier file")
+            << httpAnswer("200 OK", testing::undecodable(picture), 0, testing::deflateEncoding)
+            << false << failed << 200 << earlier;
+        QTest::newRow("a body that does not decode, the rest never coming")
+            << httpAnswer("200 OK", testing::undecodable(picture), 1000, testing::deflateEncoding)
+            << true << failed << 200 << earlier;
+        QTest::newRow("a redirect to itself keeps the earlier file")
+            << httpAnswer("302 Found", "", 0, "Location: /files/pictures/picture-42.jpg\r\n")
+            << false << QStringList{"ended error"} << -1 << earlier;
         QTest::newRow("no answer")
-            << QByteArray() << QStringList{"ended error"} << 0 << QByteArray("earlier");
+            << QByteArray() << false << QStringList{"ended error"} << 0 << earlier;
     }
     void downloadReportsItsPhases() {
         QFETCH(QByteArray, response);
+        QFETCH(bool, holds);
         QFETCH(QStringList, events);
         QFETCH(int, status);
         QFETCH(QByteArray, file);
-        CannedServer server(response);
+        CannedServer server(response, holds ? CannedServer::End::Hold : CannedServer::End::HangUp);
         const QString url = response.isEmpty() ? refusedUrl("/files/pictures/picture-42.jpg")
                                                : server.url("/files/pictures/picture-42.jpg");
         const QString path = _folders.temporaryPath("picture-42.jpg");
@@ -294,7 +275,7 @@ private slots:
             QCOMPARE(e.path, path);
         }
         QCOMPARE(described, events);
-        QCOMPARE(got.last().status, status);
+        if (status >= 0) QCOMPARE(got.last().status, status);
         QCOMPARE(got.last().errorText.isEmpty(), !got.last().isError);
         QCOMPARE(fileBytes(path), file);
     }
@@ -375,6 +356,10 @@ private slots:
         QTest::addColumn<QString>("outcome");
         QTest::newRow("page") << httpAnswer("200 OK", "<html>hello</html>") << "loaded";
         QTest::newRow("error page") << httpAnswer("404 Not Found", "<html>no</html>") << "loaded";
+        QTest::newRow("a page that does not decode")
+            << httpAnswer("200 OK", testing::undecodable("<html>hello</html>"), 0,
+                          testing::deflateEncoding)
+            << "failed";
         QTest::newRow("no answer") << QByteArray() << "failed";
     }
     void webViewReportsThePage() {

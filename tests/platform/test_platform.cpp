@@ -8,6 +8,7 @@
 #include "platform/network_policy.h"
 #include "platform/text.h"
 #include "platform/timer.h"
+#include "support/canned_server.h"
 #include "support/directory_process.h"
 #include "support/reported_failures.h"
 #include "support/test_authority.h"
@@ -442,6 +443,65 @@ private slots:
         QVERIFY(c.isError);
         QVERIFY(c.body.isEmpty());
         QCOMPARE(c.errorText, QString("No whole answer within 0.3 s"));
+    }
+
+    // A reply is an answer when it came whole, or when its status is the failure, whose body
+    // is read as it came. Any other transfer that fails, after its status line too, is a
+    // failed request with no body, and it ends by itself: here the server holds every
+    // connection it does not close, and the time-out of silence is 30 s.
+    void aTransferThatFailsAfterItsStatusIsAFailedRequest_data() {
+        QTest::addColumn<QByteArray>("response");
+        QTest::addColumn<bool>("holds");      // the server leaves the connection open
+        QTest::addColumn<int>("timeoutMs");   // of silence; 0: the default
+        QTest::addColumn<int>("status");      // -1: whatever Qt ends with
+        QTest::addColumn<bool>("answer");     // else a failed request
+        QTest::addColumn<QString>("failure"); // its error text, a regular expression
+        using testing::httpAnswer;
+        const QByteArray json = R"({"companies":{"Beta":{"name":"Beta"}}})";
+        const QByteArray encoded = testing::deflateEncoding;
+        QTest::newRow("short of its declared length, then closed")
+            << httpAnswer("200 OK", json, 1000) << false << 0 << 200 << false
+            << "^Connection closed$";
+        QTest::newRow("silent after its whole body")
+            << httpAnswer("200 OK", json, 1000) << true << 300 << 200 << false
+            << "^Operation canceled$";
+        QTest::newRow("a body that does not decode")
+            << httpAnswer("200 OK", testing::undecodable(json), 0, encoded) << false << 0 << 200
+            << false << "^Decompression failed";
+        QTest::newRow("a body that does not decode, the rest never coming")
+            << httpAnswer("200 OK", testing::undecodable(json), 1000, encoded) << true << 0 << 200
+            << false << "^Decompression failed";
+        // Qt ends this one with too many redirects, or with an interim status and no error.
+        QTest::newRow("a redirect to itself")
+            << httpAnswer("302 Found", "", 0, "Location: /companies\r\n") << false << 0 << -1
+            << false << "^(Too many redirects|No final answer)$";
+        QTest::newRow("an error status")
+            << httpAnswer("404 Not Found", json) << false << 0 << 404 << true << "";
+        QTest::newRow("an error status, cut short")
+            << httpAnswer("404 Not Found", json, 1000) << false << 0 << 404 << true << "";
+    }
+    void aTransferThatFailsAfterItsStatusIsAFailedRequest() {
+        QFETCH(QByteArray, response);
+        QFETCH(bool, holds);
+        QFETCH(int, timeoutMs);
+        QFETCH(int, status);
+        QFETCH(bool, answer);
+        QFETCH(QString, failure);
+        using testing::CannedServer;
+        CannedServer server(response, holds ? CannedServer::End::Hold : CannedServer::End::HangUp);
+        Http http;
+        if (timeoutMs > 0) http.setTransferTimeoutMs(timeoutMs);
+        const HttpCompletion c = completionOf(http, server.url("/companies"));
+        if (status >= 0) QCOMPARE(c.status, status);
+        if (answer) {
+            QVERIFY2(!c.isError, qPrintable(c.errorText));
+            QCOMPARE(c.body, response.mid(response.indexOf("\r\n\r\n") + 4));
+            return;
+        }
+        QVERIFY(c.isError);
+        QVERIFY(c.body.isEmpty());
+        QVERIFY2(QRegularExpression(failure).match(c.errorText).hasMatch(),
+                 qPrintable(c.errorText));
     }
 
     // An answer larger than the size bound fails: at its head when it declares its length,
