@@ -5,12 +5,14 @@
 #include "support/directory_process.h"
 #include "support/file_bytes.h"
 #include "support/reported_failures.h"
+#include "support/request_log.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonArray>
 #include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -94,6 +96,16 @@ inline QStringList startUpPaths() {
             "/tov/api/search/company/Beta%20Home%20%26%20Co./country/us/state/AZ"};
 }
 
+// The paths the directory was asked for, without the query, sorted and each once: an HTTP
+// client may send a GET again (request_log.h).
+inline QStringList requestedPaths(DirectoryProcess& directory) {
+    QStringList paths;
+    for (const QJsonValue& request : directory.requests())
+        paths << request["path"].toString();
+    paths.sort();
+    return testing::withoutRepeats(paths);
+}
+
 // The arguments of a headless run: the offscreen platform with the test screens, whose primary
 // is large enough for the window to open at scale 2, as on a desktop.
 inline QStringList headless() {
@@ -110,16 +122,17 @@ inline void startApp(QProcess& app, const QStringList& args) {
     app.start(TOVRANA_APP_BIN, headless() + args);
 }
 
-// Runs the app until `done` holds (or 10 s pass), then ends it; gives whether it was still running.
-// Here and in runToEnd, the failures the app reported count as this test's (reported_failures.h).
+// Runs the app until `done` holds (or limitMs pass), then ends it; gives whether it was still
+// running. Here and in runToEnd, the failures the app reported count as this test's
+// (reported_failures.h).
 inline bool runApp(const QStringList& args, const std::function<bool()>& done,
-                   QByteArray* err = nullptr) {
+                   QByteArray* err = nullptr, int limitMs = 10000) {
     QProcess app;
     startApp(app, args);
     if (!app.waitForStarted()) return false;
     QElapsedTimer timer;
     timer.start();
-    while (!done() && timer.elapsed() < 10000 && app.state() == QProcess::Running)
+    while (!done() && timer.elapsed() < limitMs && app.state() == QProcess::Running)
         QTest::qWait(50);
     const bool running = app.state() == QProcess::Running;
     app.kill();
@@ -130,16 +143,27 @@ inline bool runApp(const QStringList& args, const std::function<bool()>& done,
     return running && done();
 }
 
+// Runs the app until `holds` has held for half a second (or limitMs pass), then ends it; false
+// when that did not happen.
+inline bool runUntilItHolds(const QStringList& args, const std::function<bool()>& holds,
+                            int limitMs = 10000) {
+    QElapsedTimer held;
+    const auto settled = [&] {
+        if (!holds())
+            held.invalidate();
+        else if (!held.isValid())
+            held.start();
+        return held.isValid() && held.elapsed() > 500;
+    };
+    return runApp(args, settled, nullptr, limitMs);
+}
+
 // Runs the app with a returning user's documents until the five answers of start-up and the
 // rep list are stored, and half a second more; false when that did not happen.
 inline bool runUntilStored(const QStringList& args, const QString& documents) {
-    QElapsedTimer settled;
-    return runApp(args, [&] {
+    return runUntilItHolds(args, [&] {
         const Files files = filesOf(documents);
-        const bool all = storedAnswers(files).size() == 5 && files.contains("reps_list.cache");
-        if (!all) settled.invalidate();
-        if (all && !settled.isValid()) settled.start();
-        return all && settled.elapsed() > 500;
+        return storedAnswers(files).size() == 5 && files.contains("reps_list.cache");
     });
 }
 

@@ -32,15 +32,6 @@ QString storedAnswer(const Files& files, const QString& word) {
     return names.isEmpty() ? QString() : names.first();
 }
 
-// The paths the directory was asked for, without the query.
-QStringList requestedPaths(DirectoryProcess& directory) {
-    QStringList paths;
-    for (const QJsonValue& r : directory.requests())
-        paths << r.toObject()["path"].toString();
-    paths.sort();
-    return paths;
-}
-
 // A stored copy that names its version and is `padding` bytes long.
 QJsonObject bigCopy(int version) {
     return QJsonObject{{"version", version}, {"padding", QString(padding, 'x')}};
@@ -132,11 +123,15 @@ private slots:
         QTest::newRow("a bare truth value") << "true";
         QTest::newRow("answers cut in half") << "truncated";
         QTest::newRow("the connection drops mid-answer") << "cut";
+        QTest::newRow("answers short of their declared length, then closed") << "short";
+        QTest::newRow("deflated answers that do not inflate") << "undecodable";
         QTest::newRow("no answer") << "drop";
         QTest::newRow("answers later than the screen") << "delay";
     }
     void aFailingDirectoryLosesNothing() {
         QFETCH(QString, kind);
+        // Answers unlike the stored ones, so that any part of one the app took would show.
+        QVERIFY(directory.extra("", {{"newer", true}}));
         QVERIFY(directory.fault("", kind, 5000));
         checkRunLosesNothing(stored);
     }

@@ -7,8 +7,6 @@
 #include "platform/network_policy.h"
 
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QTemporaryDir>
 
 using namespace e2e;
@@ -69,11 +67,7 @@ private slots:
         QVERIFY(QImage(shotFile()) == good.screen);
         const Files after = filesOf(good.documents);
         QVERIFY2(after == good.stored, qPrintable("changed: " + differences(good.stored, after)));
-        QStringList paths;
-        for (const QJsonValue& request : directory.requests())
-            paths << request["path"].toString();
-        paths.sort();
-        QCOMPARE(paths, startUpPaths());
+        QCOMPARE(requestedPaths(directory), startUpPaths());
     }
 };
 

@@ -42,9 +42,10 @@ public:
     QString key() const { return key_; }
     QString user() const { return user_; }
 
-    // Every API and site request so far: {"path" (escaped), "query", "signed"}, and for one
-    // answered with a huge answer, once its connection closed, "sent": the body's bytes that
-    // went out.
+    // Every API and site request so far: {"path" (escaped), "query", "signed"}; for one whose
+    // answer a fault writes by hand (cut, trickle, huge, short, stall, undecodable), once its
+    // connection closed, by either side, "closed": true, and for a huge answer "sent": the
+    // body's bytes that went out.
     QJsonArray requests();
     // The "sent" of the requests whose huge answers have ended so far, in the log's order.
     QList<qint64> sentOfHugeAnswers();
@@ -53,8 +54,11 @@ public:
     // Requests whose path after /tov/api/ starts with pathPrefix get the fault `kind` (error,
     // 500, notjson, null, true, truncated, delay, drop); `ms` is the delay, `times` 0 means until
     // reset. Kind "cut" sends half the answer and closes the connection; "trickle" sends the
-    // answer's head, then its body one byte every `ms`. A prefix that begins with "/" is a site
-    // path ("/files/pictures/").
+    // answer's head, then its body one byte every `ms`. The head of "short", "stall" and
+    // "undecodable" declares 1000 bytes more than come: "short" sends the whole answer and
+    // closes the connection, "stall" sends it and goes silent, "undecodable" sends it deflated
+    // (Content-Encoding: deflate), then, 200 ms later, bytes that do not inflate, and goes
+    // silent. A prefix that begins with "/" is a site path ("/files/pictures/").
     bool fault(const QString& pathPrefix, const QString& kind, int ms = 0, int times = 0);
     // Requests whose path starts with pathPrefix are answered with a redirect (a 3xx status) to
     // `location`, in which "{request}" stands for the request's own path and query.

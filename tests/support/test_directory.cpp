@@ -17,8 +17,10 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTcpSocket>
 #include <QTest>
 #include <QUrl>
+#include <QtEndian>
 
 namespace {
 
@@ -96,6 +98,8 @@ private slots:
     void faultScope();
     void cutBreaksOffApiAndSiteAnswers_data();
     void cutBreaksOffApiAndSiteAnswers();
+    void answersShortOfTheirDeclaredLength_data();
+    void answersShortOfTheirDeclaredLength();
     void hugeAnswersPadTheRealOne_data();
     void hugeAnswersPadTheRealOne();
     void extrasJoinTheAnswersOfTheirPaths();
@@ -790,6 +794,68 @@ void TestDirectory::cutBreaksOffApiAndSiteAnswers() {
     QCOMPARE(cut.error, QNetworkReply::RemoteHostClosedError);
     QVERIFY(cut.body.size() < real.body.size());
     QVERIFY(real.body.startsWith(cut.body));
+}
+
+// The answers whose head declares 1000 bytes more than come, read off the wire: the whole
+// answer, then the close ("short") or silence ("stall"); or the answer deflated, then bytes
+// that do not inflate, then silence ("undecodable"). The log says when each connection closed.
+void TestDirectory::answersShortOfTheirDeclaredLength_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("closes"); // the directory hangs up
+    QTest::addColumn<bool>("deflated");
+    QTest::newRow("short") << "short" << true << false;
+    QTest::newRow("stall") << "stall" << false << false;
+    QTest::newRow("undecodable") << "undecodable" << false << true;
+}
+
+void TestDirectory::answersShortOfTheirDeclaredLength() {
+    QFETCH(QString, kind);
+    QFETCH(bool, closes);
+    QFETCH(bool, deflated);
+    const QString path = "location/country/us/state/list";
+    const QString query = signedQuery(dir_.user(), dir_.key());
+    const QByteArray real = get(api(path, query)).body;
+    QVERIFY(!real.isEmpty());
+    QVERIFY(dir_.reset());
+    QVERIFY(dir_.fault("location/", kind));
+
+    QTcpSocket socket;
+    socket.connectToHost(dir_.host(), dir_.port());
+    QVERIFY(socket.waitForConnected(5000));
+    socket.write("GET /tov/api/" + (path + '?' + query).toUtf8() +
+                 " HTTP/1.1\r\nHost: " + dir_.host().toUtf8() + "\r\n\r\n");
+    QByteArray got;
+    const qsizetype junk = deflated ? 64 : 0;
+    const auto bodyOf = [&] { return got.mid(got.indexOf("\r\n\r\n") + 4); };
+    const auto whole = [&] {
+        got += socket.readAll();
+        if (!got.contains("\r\n\r\n")) return false;
+        return closes     ? socket.state() == QAbstractSocket::UnconnectedState
+               : deflated ? bodyOf().size() > junk && bodyOf().endsWith(QByteArray(junk, '\x07'))
+                          : bodyOf().size() >= real.size();
+    };
+    QVERIFY(QTest::qWaitFor(whole, 10000));
+    const QByteArray head = got.left(got.indexOf("\r\n\r\n"));
+    const QByteArray body = bodyOf();
+    QVERIFY2(head.contains("Content-Length: " + QByteArray::number(body.size() + 1000)),
+             head.constData());
+    QCOMPARE(head.contains("Content-Encoding: deflate"), deflated);
+    if (deflated) {
+        const QByteArray stream = body.chopped(junk);
+        QByteArray size(4, 0);
+        qToBigEndian(quint32(real.size()), size.data());
+        QCOMPARE(qUncompress(size + stream), real);
+    } else {
+        QCOMPARE(body, real);
+    }
+    if (!closes) {
+        QTest::qWait(300); // silent, and still open
+        QVERIFY(!dir_.requests().first().toObject().contains("closed"));
+        QCOMPARE(socket.state(), QAbstractSocket::ConnectedState);
+        QVERIFY(socket.readAll().isEmpty());
+        socket.disconnectFromHost();
+    }
+    QTRY_VERIFY(dir_.requests().first().toObject().value("closed").toBool());
 }
 
 void TestDirectory::hugeAnswersPadTheRealOne_data() {

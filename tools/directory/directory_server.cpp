@@ -15,14 +15,18 @@
 #include <QUrlQuery>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 
 namespace {
 
 const QString apiPrefix = QStringLiteral("/tov/api/");
 const QString controlPrefix = QStringLiteral("/_directory/");
-const QStringList faultKinds = {"error", "500",  "notjson", "null",     "true",    "truncated",
-                                "delay", "drop", "cut",     "redirect", "trickle", "huge"};
+const QStringList faultKinds = {"error",     "500",   "notjson", "null",  "true",
+                                "truncated", "delay", "drop",    "cut",   "redirect",
+                                "trickle",   "huge",  "short",   "stall", "undecodable"};
+// The bytes a head declares beyond the body of "short", "stall" and "undecodable".
+constexpr qint64 missingBytes = 1000;
 constexpr int maxReps = 100000;
 
 const char* methodName(QHttpServerRequest::Method method) {
@@ -154,11 +158,21 @@ void DirectoryServer::respond(QHttpServerResponder responder, QTcpSocket* socket
             if (guard && guard->state() == QAbstractSocket::ConnectedState) send(*held, real);
         });
     } else if (fault->kind == u"cut") {
+        logTheClose(socket, logEntry);
         cut(socket, real);
+    } else if (fault->kind == u"short" || fault->kind == u"stall") {
+        // The whole answer, then the close, or silence, short of the length declared.
+        logTheClose(socket, logEntry);
+        socket->write(head(real, real.body.size() + missingBytes) + real.body);
+        if (fault->kind == u"short") socket->disconnectFromHost();
+    } else if (fault->kind == u"undecodable") {
+        logTheClose(socket, logEntry);
+        undecodable(socket, real);
     } else if (fault->kind == u"redirect") {
         const QString location = QString(fault->location).replace("{request}", target);
         send(responder, {fault->status, "text/plain", "redirected\n", location.toUtf8()});
     } else if (fault->kind == u"trickle") {
+        logTheClose(socket, logEntry);
         trickle(socket, real, fault->ms);
     } else if (fault->kind == u"huge") {
         huge(socket, real, *fault, logEntry);
@@ -167,13 +181,40 @@ void DirectoryServer::respond(QHttpServerResponder responder, QTcpSocket* socket
 }
 
 // The head of an answer written by hand, with the body's length unless it is negative (then
-// only the close ends the body); the connection closes after the answer.
-QByteArray DirectoryServer::head(const Answer& answer, qint64 length) {
+// only the close ends the body) and its content encoding when it has one; the connection
+// closes after the answer.
+QByteArray DirectoryServer::head(const Answer& answer, qint64 length, const QByteArray& encoding) {
     const QByteArray declared =
         length < 0 ? QByteArray() : "\r\nContent-Length: " + QByteArray::number(length);
+    const QByteArray encoded =
+        encoding.isEmpty() ? QByteArray() : "\r\nContent-Encoding: " + encoding;
     return "HTTP/1.1 " + QByteArray::number(answer.status) +
-           " OK\r\nContent-Type: " + answer.contentType + declared +
+           " OK\r\nContent-Type: " + answer.contentType + declared + encoded +
            "\r\nConnection: close\r\n\r\n";
+}
+
+// When the connection of an answer written by hand closes, by either side, the request's log
+// entry says so, with what `more` adds to it.
+void DirectoryServer::logTheClose(QTcpSocket* socket, qsizetype logEntry,
+                                  const std::function<void(QJsonObject&)>& more) {
+    QObject::connect(socket, &QTcpSocket::disconnected, this,
+                     [this, logEntry, more, generation = resets_] {
+                         if (generation != resets_ || logEntry >= log_.size()) return;
+                         QJsonObject entry = log_[logEntry].toObject();
+                         entry["closed"] = true;
+                         if (more) more(entry);
+                         log_[logEntry] = entry;
+                     });
+}
+
+// The answer deflated, under a head that says so and declares more bytes than come; once
+// the client has had a moment to read that, bytes that do not inflate; then silence until
+// the client hangs up. A client thus decodes the whole answer before its decoding fails.
+void DirectoryServer::undecodable(QTcpSocket* socket, const Answer& answer) {
+    const QByteArray deflated = qCompress(answer.body).mid(4); // without Qt's length prefix
+    const QByteArray junk(64, '\x07');
+    socket->write(head(answer, deflated.size() + junk.size() + missingBytes, "deflate") + deflated);
+    QTimer::singleShot(200, socket, [socket, junk] { socket->write(junk); });
 }
 
 // The head and the first half of the body, then the connection closes: the transfer breaks
@@ -251,13 +292,8 @@ void DirectoryServer::huge(QTcpSocket* socket, const Answer& answer, const Fault
         fill();
         if (body->made == body->size && socket->bytesToWrite() == 0) socket->disconnectFromHost();
     });
-    QObject::connect(socket, &QTcpSocket::disconnected, this,
-                     [this, body, logEntry, generation = resets_] {
-                         if (generation != resets_ || logEntry >= log_.size()) return;
-                         QJsonObject entry = log_[logEntry].toObject();
-                         entry["sent"] = double(body->sent);
-                         log_[logEntry] = entry;
-                     });
+    logTheClose(socket, logEntry,
+                [body](QJsonObject& entry) { entry["sent"] = double(body->sent); });
     fill();
 }
 

@@ -11,6 +11,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QHttpServerResponder;
@@ -69,7 +70,10 @@ private:
     Answer addFault(const QUrlQuery& query);
     void respond(QHttpServerResponder responder, QTcpSocket* socket, const Answer& real,
                  const std::optional<Fault>& fault, const QString& target, qsizetype logEntry);
-    static QByteArray head(const Answer& answer, qint64 length);
+    static QByteArray head(const Answer& answer, qint64 length, const QByteArray& encoding = {});
+    void logTheClose(QTcpSocket* socket, qsizetype logEntry,
+                     const std::function<void(QJsonObject&)>& more = {});
+    static void undecodable(QTcpSocket* socket, const Answer& answer);
     static void cut(QTcpSocket* socket, const Answer& answer);
     static void trickle(QTcpSocket* socket, const Answer& answer, int ms);
     void huge(QTcpSocket* socket, const Answer& answer, const Fault& fault, qsizetype logEntry);
