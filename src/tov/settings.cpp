@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
+#include <QUrl>
 
 #include <utility>
 
@@ -71,6 +72,10 @@ std::optional<AppSettings> AppSettings::load(const QString& path, QString* error
     if (s.apiBase.isEmpty()) return fail(QString("the settings file %1 has no api/base").arg(path));
     if (!platform::isWebLink(s.apiBase))
         return fail(QString("api/base in %1 is not an http or https address").arg(path));
+    // Every request's path follows the base, so a query or a fragment there would swallow it
+    // ("#x": every request asks for the base's own path).
+    if (const QUrl base(s.apiBase); base.hasQuery() || base.hasFragment())
+        return fail(QString("api/base in %1 has a query or a fragment").arg(path));
     if (!s.apiBase.endsWith('/')) s.apiBase += '/';
 
     // The other addresses may be left out (their links then open nothing), but one that is

@@ -201,6 +201,12 @@ private slots:
         QTest::newRow("api/base of another scheme")
             << "[api]\nbase=ftp://127.0.0.1/tov/api/\nkey=" + demoKey + "\n"
             << "not an http or https address";
+        QTest::newRow("api/base with a query")
+            << "[api]\nbase=http://127.0.0.1:9/tov/api/?x=1\nkey=" + demoKey + "\n"
+            << "has a query or a fragment";
+        QTest::newRow("api/base with a fragment")
+            << "[api]\nbase=http://127.0.0.1:9/tov/api/#x\nkey=" + demoKey + "\n"
+            << "has a query or a fragment";
         // Every address the app builds links, pages and picture downloads on.
         const std::pair<const char*, const char*> addresses[] = {
             {"site/root", "[site]\nroot=file:///etc"},
