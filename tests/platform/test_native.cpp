@@ -515,9 +515,11 @@ private slots:
             return;
         }
         QCOMPARE(fileBytes(path), QByteArray("earlier"));
-        QTRY_COMPARE(_site.sentOfHugeAnswers().size(), 1);
-        QVERIFY2(_site.sentOfHugeAnswers()[0] < (64 << 20),
-                 qPrintable(QString::number(_site.sentOfHugeAnswers()[0])));
+        // Each answer that went out (a client may ask again for one ended by the close) went
+        // no further than the bound and what the connection holds.
+        QTRY_VERIFY(!_site.sentOfHugeAnswers().isEmpty());
+        for (const qint64 sent : _site.sentOfHugeAnswers())
+            QVERIFY2(sent < (64 << 20), qPrintable(QString::number(sent)));
     }
 
     // A picture answered with a 3xx that is not followed (300, 304), though it names a
