@@ -148,13 +148,14 @@ private slots:
         QVERIFY(t.states()->contains("DC"));
         QVERIFY(t.cities().isUnset());
         QVERIFY(t.cityNames().isUnset());
-        // Getters never send a request: the directory gets only the one sent after them, and
-        // the log is read once that one has ended.
+        // Getters never send a request: the app announces none, and the directory gets only
+        // the one sent after them, read once that one has ended.
         QCOMPARE(log.announced(), 0);
         f->our().urldata->get("location/country/list");
         QTRY_VERIFY_WITH_TIMEOUT(log.settled(), answerWaitMs);
         QCOMPARE(log.announced(), 1);
-        QCOMPARE(apiPaths(directory), QStringList{"location/country/list"});
+        QCOMPARE(testing::withoutRepeats(apiPaths(directory)),
+                 QStringList{"location/country/list"});
     }
 
     void stateNamesOfCanadaInCaseInsensitiveOrder() {

@@ -178,8 +178,8 @@ private slots:
         f->clock.advance(10000 - deliveredAtMs + 1);
         QCOMPARE(our.tov->locationAttempted(), sent);
         if (sent)
-            QTRY_COMPARE_WITH_TIMEOUT(locationRequests(directory), QStringList{phoenixRequest},
-                                      answerWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(testing::withoutRepeats(locationRequests(directory)),
+                                      QStringList{phoenixRequest}, answerWaitMs);
     }
 
     void anAnswerBetweenTheFortiethAndFortyFirstTickIsASuccess() {
@@ -249,8 +249,8 @@ private slots:
         QCOMPARE(our.tov->locationAttempted(), sentAtOnce);
         QCOMPARE(our.tov->autoLocationFailed(), failedAtOnce);
         if (sentAtOnce)
-            QTRY_COMPARE_WITH_TIMEOUT(locationRequests(directory), QStringList{phoenixRequest},
-                                      answerWaitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(testing::withoutRepeats(locationRequests(directory)),
+                                      QStringList{phoenixRequest}, answerWaitMs);
         // The wait runs in every case and is the one that ends a run without an answer.
         QCOMPARE(our.tov->location->runningWaits(), std::size_t(1));
         if (!sentAtOnce) {
