@@ -173,7 +173,7 @@ private slots:
             QCOMPARE(r.toObject()["query"].toString(), query);
             QVERIFY(r.toObject()["signed"].toBool());
         }
-        // The two go out at once, each on its own connection: they may come in either order.
+        // The two are in flight at once: the directory may get them in either order.
         QStringList paths = testing::withoutRepeats(apiPaths(directory));
         paths.sort();
         QCOMPARE(paths, (QStringList{companies, "location/country/ca/state/list"}));
@@ -380,8 +380,8 @@ private slots:
         QCOMPARE(log.names(), (QStringList{"urldata.loading.location/country/*/state/list",
                                            "urldata.error.location/country/*/state/list"}));
         QVERIFY(!log.events[1].data);
-        // Had it been sent, it would have gone before a request made after it: once that one
-        // has been answered, the directory has seen no other.
+        // Had it been sent, it would have left before a request made after it; once that one
+        // has been answered, the directory has seen that one alone.
         EventLog later(f->our(), {companies});
         f->our().urldata->get(companies);
         QTRY_VERIFY_WITH_TIMEOUT(later.settled(), answerWaitMs);
