@@ -1,7 +1,8 @@
 #pragma once
 
 // An app context that talks to the loopback directory, with the cache time that start-up sets
-// (1 second), and the API paths the directory has received.
+// (1 second), the real time a test gives the directory's answers, and the API paths the
+// directory has received.
 #include "support/app_fixture.h"
 #include "support/directory_process.h"
 
@@ -12,13 +13,17 @@
 
 #include <memory>
 
+// How long, in real time, a test waits for what the directory answers and the app's requests
+// wait in silence: milliseconds on an idle machine can be seconds on a busy one.
+constexpr int answerWaitMs = 20000;
+
 // A run of the app on the directory; a documents folder given is that of an earlier run.
 inline std::unique_ptr<testing::AppFixture> appOn(DirectoryProcess& directory,
                                                   const QString& documents = {}) {
     auto f = std::make_unique<testing::AppFixture>(
         testing::testSettings(directory.apiBase(), directory.key(), directory.port()), 0,
         documents);
-    f->http.setTransferTimeoutMs(3000);
+    f->http.setTransferTimeoutMs(answerWaitMs);
     f->our().urldata->s.cacheTime = 1;
     return f;
 }

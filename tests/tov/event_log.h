@@ -5,6 +5,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <memory>
 
 // Records, in order, the events the URL data service dispatches for the given event paths
@@ -30,5 +31,23 @@ public:
             out << e.name;
         return out;
     }
+    // The requests announced, and those whose end (the answer, or the failure) has come since:
+    // neither a stored copy served at once nor the stale one after a failure ends a request.
+    int announced() const {
+        return count([](const tov::UrlDataEvent& e) { return kind(e) == "loading"; });
+    }
+    int ended() const {
+        return count([](const tov::UrlDataEvent& e) {
+            return kind(e) == "error" || (kind(e) == "got" && !e.cached && !e.stale);
+        });
+    }
+    // Every request announced has ended: none of the paths logged is in flight any more.
+    bool settled() const { return ended() == announced(); }
     QList<tov::UrlDataEvent>& events = *_record;
+
+private:
+    static QString kind(const tov::UrlDataEvent& e) { return e.name.section('.', 1, 1); }
+    template <class Test> int count(Test test) const {
+        return int(std::count_if(events.begin(), events.end(), test));
+    }
 };

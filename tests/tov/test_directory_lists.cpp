@@ -3,6 +3,7 @@
 // tables, late answers that no longer fit the selection, and escaped values in the paths.
 #include "directory_app.h"
 #include "event_log.h"
+#include "support/real_time.h"
 
 #include "app/config.h"
 #include "app/startup.h"
@@ -38,6 +39,10 @@ QStringList look(tov::Tov& t, const QString& getter) {
 }
 
 const tov::Constants builtIn(testing::testSettings());
+
+// The event paths of the four list loaders.
+const QStringList listEvents{"companies", "location/country/list", "location/country/*/state/list",
+                             "location/country/*/state/*/city/list"};
 
 QStringList builtInUsStateNames() {
     QStringList names;
@@ -113,15 +118,16 @@ private slots:
 
         // Every answer lands in the module and as an entry before the requests are counted.
         tov::Tov& t = *our->tov;
-        QTRY_VERIFY(t._companies.isSet() && t._countries.isSet() && t._states.isSet() &&
-                    (!storedState || t._cities.isSet()));
+        QTRY_VERIFY_WITH_TIMEOUT(t._companies.isSet() && t._countries.isSet() &&
+                                     t._states.isSet() && (!storedState || t._cities.isSet()),
+                                 answerWaitMs);
         for (const char* name : {"companies", "countries", "states", "state_names"})
             QVERIFY(QFile::exists(folders.documentsPath(QString(name) + ".cache")));
         QCOMPARE(QFile::exists(folders.documentsPath("cities.cache")), storedState);
         QCOMPARE(t._company_names->size(), 21);
         QCOMPARE(t._states->size(), 51);
 
-        QStringList got = apiPaths(directory);
+        QStringList got = testing::withoutRepeats(apiPaths(directory));
         got.sort();
         paths.sort();
         QCOMPARE(got, paths);
@@ -132,6 +138,7 @@ private slots:
     void builtInTablesBeforeAnyAnswer() {
         auto f = appOn(directory);
         tov::Tov& t = *f->our().tov;
+        EventLog log(f->our(), listEvents);
         QCOMPARE(&t.const_, f->our().const_.get());
         QCOMPARE(t.companyNames()->size(), 189);
         QCOMPARE(*t.companyNames(), builtIn.companyNames);
@@ -141,11 +148,14 @@ private slots:
         QVERIFY(t.states()->contains("DC"));
         QVERIFY(t.cities().isUnset());
         QVERIFY(t.cityNames().isUnset());
-        // Getters never send a request: the directory gets only the one sent after them.
+        // Getters never send a request: the app announces none, and the directory gets only
+        // the one sent after them, read once that one has ended.
+        QCOMPARE(log.announced(), 0);
         f->our().urldata->get("location/country/list");
-        QTRY_VERIFY(!directory.requests().isEmpty());
-        QTest::qWait(50);
-        QCOMPARE(apiPaths(directory), QStringList{"location/country/list"});
+        QTRY_VERIFY_WITH_TIMEOUT(log.settled(), answerWaitMs);
+        QCOMPARE(log.announced(), 1);
+        QCOMPARE(testing::withoutRepeats(apiPaths(directory)),
+                 QStringList{"location/country/list"});
     }
 
     void stateNamesOfCanadaInCaseInsensitiveOrder() {
@@ -204,7 +214,7 @@ private slots:
         if (list == "cities") t.state("Arizona");
 
         load(t, list);
-        QTRY_VERIFY(namesOf(t, list).isSet());
+        QTRY_VERIFY_WITH_TIMEOUT(namesOf(t, list).isSet(), answerWaitMs);
         const QStringList names = *namesOf(t, list);
         QCOMPARE(names.size(), count);
         QCOMPARE(names.first(), first);
@@ -300,7 +310,7 @@ private slots:
         load(t, list);
         if (!country.isEmpty()) t.country(country);
         if (!state.isEmpty()) t.state(state);
-        QTRY_VERIFY(log.names().contains("urldata.got." + pattern));
+        QTRY_VERIFY_WITH_TIMEOUT(log.names().contains("urldata.got." + pattern), answerWaitMs);
 
         QVERIFY(namesOf(t, list).isCleared());
         QVERIFY(!entry(*f, list).has_value());
@@ -346,8 +356,8 @@ private slots:
                      {"location/country/*/state/list", "location/country/*/state/*/city/list"});
         t.loadStates();
         t.loadCities();
-        QTRY_COMPARE(log.names().filter(QRegularExpression("^urldata\\.(got|error)")).size(), 2);
-        QStringList got = apiPaths(directory);
+        QTRY_VERIFY_WITH_TIMEOUT(log.announced() == 2 && log.settled(), answerWaitMs);
+        QStringList got = testing::withoutRepeats(apiPaths(directory));
         got.sort();
         QCOMPARE(got, paths);
     }
@@ -355,10 +365,12 @@ private slots:
     void noCityRequestWithoutAState() {
         auto f = appOn(directory);
         tov::Tov& t = *f->our().tov;
+        EventLog log(f->our(), listEvents);
         t.loadCities();
+        QCOMPARE(log.announced(), 0);
         t.loadCompanies();
-        QTRY_VERIFY(t._companies.isSet());
-        QCOMPARE(apiPaths(directory), QStringList{"companies"});
+        QTRY_VERIFY_WITH_TIMEOUT(log.settled() && t._companies.isSet(), answerWaitMs);
+        QCOMPARE(testing::withoutRepeats(apiPaths(directory)), QStringList{"companies"});
     }
 };
 

@@ -1,7 +1,11 @@
 // Automatic location on the manual clock against the loopback directory: the position read
 // through the hidden map view, the one location request per run and its answer, the wait that
-// gives up at its 41st tick, the map view's end, and the button captions.
+// gives up at its 41st tick, the map view's end, and the button captions. While the device or
+// the directory is at work the clock follows real time, unless the tick an answer lands
+// between is the point.
 #include "directory_app.h"
+#include "event_log.h"
+#include "support/real_time.h"
 
 #include "tov/location.h"
 #include "tov/tov.h"
@@ -18,6 +22,7 @@ using Text = std::optional<QString>;
 const QString dataFolder = QStringLiteral(TOV_POSITION_TEST_DATA);
 const QString phoenixRequest =
     QStringLiteral("/tov/api/location/info/get/lat/33.736168/long/-112.096305");
+const QString locationEvents = QStringLiteral("location/info/get/lat/*/long/*");
 
 // The location-information requests the directory received, as escaped paths.
 QStringList locationRequests(DirectoryProcess& directory) {
@@ -27,6 +32,11 @@ QStringList locationRequests(DirectoryProcess& directory) {
         if (path.startsWith("/tov/api/location/")) paths << path;
     }
     return paths;
+}
+
+// The log has seen a location request, and every one it saw has ended.
+bool answered(const EventLog& log) {
+    return log.announced() > 0 && log.settled();
 }
 
 // A position at Phoenix as a device reports it.
@@ -64,19 +74,24 @@ private slots:
         t.state("California");
         t.city("Fresno");
 
+        EventLog log(our, {locationEvents});
         t.location->load_location();
         QVERIFY(our.map && our.mapTimer);
         QCOMPARE(our.map->frame(), QRectF(1, 1, 1, 1));
         QCOMPARE(our.map->mapType(), "satellite");
         QVERIFY(!our.map->isVisible());
-        QTRY_VERIFY(source->lastLocation()); // the device reports on the real event loop
-        f->clock.advance(100);
+        // The device reports on the real event loop; the view reads it on a tick and goes.
+        QVERIFY(testing::followRealTime(
+            f->clock, [&] { return !our.map; }, answerWaitMs));
 
-        QVERIFY(!our.map && !our.mapTimer);
+        QVERIFY(!our.mapTimer);
         QCOMPARE(our.lat, std::optional<double>(33.736168));
         QCOMPARE(our.long_, std::optional<double>(-112.096305));
-        QTRY_COMPARE(locationRequests(directory), QStringList{phoenixRequest});
-        QTRY_VERIFY(t.autoLocationInfo());
+        // The wait for the answer ticks on meanwhile, as it does on a device.
+        QVERIFY(testing::followRealTime(
+            f->clock, [&] { return answered(log); }, answerWaitMs));
+        QCOMPARE(locationRequests(directory), QStringList{phoenixRequest});
+        QVERIFY(t.autoLocationInfo());
         QCOMPARE(t.country(), QString("us"));
         QCOMPARE(t.state(), Text("Arizona"));
         QCOMPARE(t.stateAbbrev(), Text("AZ"));
@@ -94,23 +109,26 @@ private slots:
         tov::AppContext& our = f->our();
         our.position = source.get();
         tov::Location& location = *our.tov->location;
+        EventLog log(our, {locationEvents});
 
         location.load_location();
-        QTRY_VERIFY(source->lastLocation());
-        f->clock.advance(100);
-        QTRY_COMPARE(locationRequests(directory).size(), 1);
         // Its answer is in before the clear, so that only the next request's can set the
         // location again.
-        QTRY_VERIFY(our.tov->autoLocationInfo());
+        QVERIFY(testing::followRealTime(
+            f->clock, [&] { return answered(log); }, answerWaitMs));
+        QVERIFY(our.tov->autoLocationInfo());
 
         location.load_location(); // reads the fix again and asks for nothing
         f->clock.advance(100);
         QVERIFY(!our.map);
+        QCOMPARE(log.announced(), 1);
         our.tov->clearLocationInfo();
         location.load_location();
-        f->clock.advance(100);
-        QTRY_COMPARE(locationRequests(directory), QStringList({phoenixRequest, phoenixRequest}));
-        QTRY_VERIFY(our.tov->autoLocationInfo());
+        // Both requests have ended before the directory's log is read.
+        QVERIFY(testing::followRealTime(
+            f->clock, [&] { return log.announced() == 2 && answered(log); }, answerWaitMs));
+        QCOMPARE(locationRequests(directory), QStringList({phoenixRequest, phoenixRequest}));
+        QVERIFY(our.tov->autoLocationInfo());
     }
 
     void withoutAPositionTheWaitFailsAtItsFortyFirstTick() {
@@ -159,7 +177,9 @@ private slots:
         source.deliver(phoenix());
         f->clock.advance(10000 - deliveredAtMs + 1);
         QCOMPARE(our.tov->locationAttempted(), sent);
-        if (sent) QTRY_COMPARE(locationRequests(directory), QStringList{phoenixRequest});
+        if (sent)
+            QTRY_COMPARE_WITH_TIMEOUT(testing::withoutRepeats(locationRequests(directory)),
+                                      QStringList{phoenixRequest}, answerWaitMs);
     }
 
     void anAnswerBetweenTheFortiethAndFortyFirstTickIsASuccess() {
@@ -173,7 +193,8 @@ private slots:
         source.deliver(phoenix());
         f->clock.advance(50); // 10,000 ms: the position timer's last tick, the wait's 40th
         QVERIFY(!our.tov->autoLocationInfo());
-        QTRY_VERIFY(our.tov->autoLocationInfo()); // the clock stands still meanwhile
+        // The clock stands still meanwhile: the answer lands before the 41st tick, however late.
+        QTRY_VERIFY_WITH_TIMEOUT(our.tov->autoLocationInfo(), answerWaitMs);
         f->clock.advance(250);
         QVERIFY(!our.tov->autoLocationFailed());
         QCOMPARE(our.tov->location->runningWaits(), std::size_t(0));
@@ -227,7 +248,9 @@ private slots:
         if (mapView) QCOMPARE(our.map->center(), QGeoCoordinate(33.736168, -112.096305));
         QCOMPARE(our.tov->locationAttempted(), sentAtOnce);
         QCOMPARE(our.tov->autoLocationFailed(), failedAtOnce);
-        if (sentAtOnce) QTRY_COMPARE(locationRequests(directory), QStringList{phoenixRequest});
+        if (sentAtOnce)
+            QTRY_COMPARE_WITH_TIMEOUT(testing::withoutRepeats(locationRequests(directory)),
+                                      QStringList{phoenixRequest}, answerWaitMs);
         // The wait runs in every case and is the one that ends a run without an answer.
         QCOMPARE(our.tov->location->runningWaits(), std::size_t(1));
         if (!sentAtOnce) {

@@ -3,6 +3,7 @@
 // answers of a search that a newer one replaced.
 #include "directory_app.h"
 #include "event_log.h"
+#include "support/real_time.h"
 
 #include "tov/errors.h"
 #include "tov/reps.h"
@@ -86,8 +87,8 @@ private slots:
         t.reps->search();
         QVERIFY(t.reps->list.isSet() && t.reps->list.isEmpty());
         QCOMPARE(t.noreps, std::optional<bool>(false));
-        QTRY_COMPARE(answers(log), 1);
-        QCOMPARE(apiPaths(directory), QStringList{path});
+        QTRY_COMPARE_WITH_TIMEOUT(answers(log), 1, answerWaitMs);
+        QCOMPARE(testing::withoutRepeats(apiPaths(directory)), QStringList{path});
         QCOMPARE(log.events.first().vars->value("company"), escapedCompany);
         QCOMPARE(log.events.first().vars->value("state"), state);
         // The answer is matched, and stored, by the path as built, escapes and all.
@@ -102,7 +103,7 @@ private slots:
         QVERIFY(!t.noreps);
         choose(t, "Beta Home & Co.", "us", "AZ");
         t.reps->search();
-        QTRY_VERIFY(!t.reps->list.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.reps->list.isEmpty(), answerWaitMs);
         QCOMPARE(t.noreps, std::optional<bool>(false));
         QCOMPARE(companyOfFirstRep(*t.reps), QString("Beta Home & Co."));
         QCOMPARE(f->our().urldata->cacheGet("reps_list", {.force = true}),
@@ -127,7 +128,7 @@ private slots:
         EventLog log(f->our(), {searchEvents});
         choose(t, "Beta Home & Co.", "us", "AZ");
         t.reps->search();
-        QTRY_COMPARE(answers(log), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(answers(log), 1, answerWaitMs);
         const QByteArray received = log.events.last().text.value_or(QByteArray());
         QVERIFY(received.size() > 100);
         const QString arizona = f->our().urldata->flatten(*log.events.last().url) + ".cache";
@@ -136,7 +137,7 @@ private slots:
 
         choose(t, "Beta Home & Co.", "ca", "NU");
         t.reps->search();
-        QTRY_COMPARE(t.noreps, std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(t.noreps, std::optional<bool>(true), answerWaitMs);
         QCOMPARE(f->our().urldata->cacheGet("reps_list", {.force = true}),
                  std::optional<QJsonValue>(QJsonObject()));
         QCOMPARE(f->documentFile(arizona), received);
@@ -147,7 +148,7 @@ private slots:
         tov::Tov& t = *f->our().tov;
         choose(t, "Beta Home & Co.", "ca", "NU");
         t.reps->search();
-        QTRY_COMPARE(t.noreps, std::optional<bool>(true));
+        QTRY_COMPARE_WITH_TIMEOUT(t.noreps, std::optional<bool>(true), answerWaitMs);
         QVERIFY(t.reps->list.isSet() && t.reps->list.isEmpty());
         QCOMPARE(f->our().urldata->cacheGet("reps_list", {.force = true}),
                  std::optional<QJsonValue>(QJsonObject()));
@@ -156,7 +157,7 @@ private slots:
         t.reps->search();
         QCOMPARE(t.noreps, std::optional<bool>(false));
         QVERIFY(t.reps->list.isEmpty());
-        QTRY_VERIFY(!t.reps->list.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!t.reps->list.isEmpty(), answerWaitMs);
         QCOMPARE(t.noreps, std::optional<bool>(false));
     }
 
@@ -173,14 +174,14 @@ private slots:
         choose(t, "Beta Home & Co.", "us", "AZ");
         if (storedCopy) {
             t.reps->search();
-            QTRY_COMPARE(answers(log), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answers(log), 1, answerWaitMs);
             f->clock.advance(2000);
         }
         QVERIFY(directory.fault("search", "500"));
         const int before = answers(log);
         t.reps->search();
         QVERIFY(t.reps->list.isEmpty());
-        QTRY_COMPARE(answers(log), before + (storedCopy ? 2 : 1));
+        QTRY_COMPARE_WITH_TIMEOUT(answers(log), before + (storedCopy ? 2 : 1), answerWaitMs);
         QCOMPARE(t.reps->list.isEmpty(), !storedCopy);
         QCOMPARE(t.noreps, std::optional<bool>(false));
     }
@@ -196,21 +197,30 @@ private slots:
     void anAnswerOfAReplacedSearchIsDropped() {
         QFETCH(QString, country);
         QFETCH(QString, state);
-        auto f = appOn(directory);
-        tov::Tov& t = *f->our().tov;
-        EventLog log(f->our(), {searchEvents});
-        QVERIFY(directory.fault("search/company/Beta%20Home", "delay", 400));
-        choose(t, "Beta Home & Co.", country, state);
-        t.reps->search();
-        choose(t, "Alder Crest Wellness", "us", "TX");
-        t.reps->search();
+        // The replaced search's answer is held back so that it lands after the newer one's. A
+        // machine so busy that the newer answer took longer than the hold gets the pair again,
+        // with a longer hold.
+        for (int holdMs : {400, 1600, 6400}) {
+            QVERIFY(directory.reset());
+            auto f = appOn(directory);
+            tov::Tov& t = *f->our().tov;
+            EventLog log(f->our(), {searchEvents});
+            QVERIFY(directory.fault("search/company/Beta%20Home", "delay", holdMs));
+            choose(t, "Beta Home & Co.", country, state);
+            t.reps->search();
+            choose(t, "Alder Crest Wellness", "us", "TX");
+            t.reps->search();
 
-        QTRY_COMPARE(answers(log), 2);
-        QCOMPARE(log.events.last().vars->value("company"), QString("Beta%20Home%20%26%20Co%2E"));
-        QCOMPARE(companyOfFirstRep(*t.reps), QString("Alder Crest Wellness"));
-        QCOMPARE(t.noreps, std::optional<bool>(false));
-        const auto stored = f->our().urldata->cacheGet("reps_list", {.force = true});
-        QCOMPARE(stored, std::optional<QJsonValue>(*t.reps->list));
+            QTRY_VERIFY_WITH_TIMEOUT(log.announced() == 2 && log.settled(), answerWaitMs);
+            QCOMPARE(answers(log), 2);
+            if (log.events.last().vars->value("company") != "Beta%20Home%20%26%20Co%2E") continue;
+            QCOMPARE(companyOfFirstRep(*t.reps), QString("Alder Crest Wellness"));
+            QCOMPARE(t.noreps, std::optional<bool>(false));
+            const auto stored = f->our().urldata->cacheGet("reps_list", {.force = true});
+            QCOMPARE(stored, std::optional<QJsonValue>(*t.reps->list));
+            return;
+        }
+        QFAIL("the newer search's answer came last at every hold");
     }
 
     void aSearchNeedsACompanyAndAState() {

@@ -2,6 +2,7 @@
 // country change, a state change and "Clear Current Location" in memory and in files, the
 // location answer and its one request per run.
 #include "directory_app.h"
+#include "event_log.h"
 
 #include "platform/json.h"
 
@@ -305,12 +306,15 @@ private slots:
     void oneLocationRequestPerRunUntilTheLocationIsCleared() {
         auto f = appOn(directory);
         tov::Tov& t = *f->our().tov;
+        EventLog log(f->our(), {"location/info/get/lat/*/long/*"});
         t.loadLocationInfo();
         QVERIFY(t.autoLocationFailed());
         QVERIFY(!t.locationAttempted());
+        QCOMPARE(log.announced(), 0);
 
         t.loadLocationInfo(33.736168, -112.096305);
-        QTRY_VERIFY(t.autoLocationInfo().has_value());
+        QTRY_VERIFY_WITH_TIMEOUT(log.settled(), answerWaitMs);
+        QVERIFY(t.autoLocationInfo().has_value());
         QCOMPARE(apiPaths(directory),
                  QStringList{"location/info/get/lat/33.736168/long/-112.096305"});
         QCOMPARE(t.state(), Text("Arizona"));
@@ -319,9 +323,13 @@ private slots:
         QVERIFY(QDir(f->documents()).entryList({"*location_info_get*"}).isEmpty());
 
         t.loadLocationInfo(33.736168, -112.096305);
+        QCOMPARE(log.announced(), 1);
         t.clearLocationInfo();
         t.loadLocationInfo(33.4484, -112.074);
-        QTRY_VERIFY(t.autoLocationInfo().has_value());
+        // Every request made has ended before the directory's log is read.
+        QTRY_VERIFY_WITH_TIMEOUT(log.settled(), answerWaitMs);
+        QCOMPARE(log.announced(), 2);
+        QVERIFY(t.autoLocationInfo().has_value());
         QCOMPARE(apiPaths(directory),
                  (QStringList{"location/info/get/lat/33.736168/long/-112.096305",
                               "location/info/get/lat/33.4484/long/-112.074"}));

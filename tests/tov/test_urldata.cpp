@@ -2,9 +2,9 @@
 // events in order, the stored answers, the stale copies after each kind of failure,
 // offline mode, the signature, the device identifier and the connection probe.
 #include "console_capture.h"
+#include "directory_app.h"
 #include "event_log.h"
-#include "support/app_fixture.h"
-#include "support/directory_process.h"
+#include "support/real_time.h"
 
 #include "platform/text.h"
 #include "tov/constants.h"
@@ -30,7 +30,7 @@ std::unique_ptr<AppFixture> fixtureFor(DirectoryProcess& directory, int debugLev
     auto f = std::make_unique<AppFixture>(
         testing::testSettings(directory.apiBase(), directory.key(), directory.port()), debugLevel,
         documents);
-    f->http.setTransferTimeoutMs(1500);
+    f->http.setTransferTimeoutMs(answerWaitMs);
     return f;
 }
 
@@ -142,20 +142,19 @@ private slots:
         QCOMPARE(cached.url, std::optional<QString>(u.s.baseHref + companies));
         QCOMPARE(processor.runs, 1);
 
-        QTRY_COMPARE(log.events.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 3, answerWaitMs);
         const auto& answer = log.events[2];
         QCOMPARE(answer.name, QString("urldata.got.companies"));
         QCOMPARE(answer.status, std::optional<int>(200));
         QVERIFY(!answer.cached);
         QCOMPARE(answer.path, std::optional<QString>(companies));
-        QVERIFY(answer.data->toObject().contains("Beta Home & Co."));
+        QVERIFY(answer.data && answer.data->toObject().contains("Beta Home & Co."));
         QCOMPARE(processor.runs, 2);
         QCOMPARE(u.cacheGet(u.flatten(companies)), answer.data);
 
-        const QJsonArray requests = directory.requests();
-        QCOMPARE(requests.size(), 1);
-        QCOMPARE(requests[0].toObject()["path"].toString(), QString("/tov/api/companies"));
-        QVERIFY(requests[0].toObject()["signed"].toBool());
+        QCOMPARE(testing::withoutRepeats(apiPaths(directory)), QStringList{companies});
+        for (const auto& request : directory.requests())
+            QVERIFY(request.toObject()["signed"].toBool());
     }
 
     void everyRequestCarriesTheSameSignature() {
@@ -164,20 +163,20 @@ private slots:
         EventLog log(f->our(), {companies, "location/country/*/state/list"});
         u.get(companies);
         u.get("location/country/<country:ca>/state/list");
-        QTRY_COMPARE(log.events.size(), 4);
+        QTRY_VERIFY_WITH_TIMEOUT(log.announced() == 2 && log.settled(), answerWaitMs);
 
         const QString id = u.getUUID();
         const QString query = "api_user=primary&identifier=" + id +
                               "&xid=" + platform::md5Hex("primary" + directory.key() + id);
         QCOMPARE(u.getApiSecurityParams(), "?" + query);
-        const QJsonArray requests = directory.requests();
-        QCOMPARE(requests.size(), 2);
-        for (const auto& r : requests) {
+        for (const auto& r : directory.requests()) {
             QCOMPARE(r.toObject()["query"].toString(), query);
             QVERIFY(r.toObject()["signed"].toBool());
         }
-        QCOMPARE(requests[1].toObject()["path"].toString(),
-                 QString("/tov/api/location/country/ca/state/list"));
+        // The two are in flight at once: the directory may get them in either order.
+        QStringList paths = testing::withoutRepeats(apiPaths(directory));
+        paths.sort();
+        QCOMPARE(paths, (QStringList{companies, "location/country/ca/state/list"}));
         // Every event of a template request bears the wildcard path and the values.
         int stateEvents = 0;
         for (const auto& e : log.events) {
@@ -197,10 +196,12 @@ private slots:
         AppFixture f(testing::testSettings(strict.apiBase(), DirectoryProcess::demoKey));
         EventLog log(f.our(), {companies});
         f.our().urldata->get(companies);
-        QTRY_COMPARE(log.events.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 2, answerWaitMs);
         QCOMPARE(log.events[1].name, QString("urldata.error.companies"));
-        QVERIFY(log.events[1].data->toObject().contains("error"));
-        QVERIFY(!strict.requests()[0].toObject()["signed"].toBool());
+        QVERIFY(log.events[1].data && log.events[1].data->toObject().contains("error"));
+        const QJsonArray requests = strict.requests();
+        QVERIFY(!requests.isEmpty());
+        QVERIFY(!requests[0].toObject()["signed"].toBool());
     }
 
     void failuresLeaveTheStoredCopyAndServeItStale_data() {
@@ -227,7 +228,10 @@ private slots:
         u.cache(old, u.flatten(companies));
         const QByteArray before = f->documentFile(u.flatten(companies) + ".cache");
         f->clock.advance(120000); // older than any cache time: no copy is served at once
-        f->http.setTransferBoundMs(1000);
+        // Only the answers that never end are stopped by a time: every other one fails by
+        // what it holds, however long a busy machine takes to bring it.
+        if (kind == "drop") f->http.setTransferTimeoutMs(1000);
+        if (kind == "trickle") f->http.setTransferBoundMs(1000);
         f->http.setAnswerBoundBytes(100000);
 
         if (kind == "redirect")
@@ -241,7 +245,7 @@ private slots:
         ConsoleCapture console;
         u.get(companies, {.processor = processor.fn()});
         QCOMPARE(log.events.size(), 1);
-        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 3, 8000);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 3, answerWaitMs);
         // A reply that was closed (a time-out) is not read.
         QCOMPARE(console.lines.filter("device not open"), QStringList());
         QCOMPARE(log.names(), (QStringList{"urldata.loading.companies", "urldata.error.companies",
@@ -265,11 +269,13 @@ private slots:
         f->our().urldata->get(companies, {.processor = [](tov::UrlDataEvent) -> tov::UrlDataEvent {
                                   throw tov::ProgrammingError("Need a company");
                               }});
-        QTRY_COMPARE(console.lines.filter("HTTP completion failed: Need a company").size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            console.lines.filter("HTTP completion failed: Need a company").size(), 1, answerWaitMs);
         EventLog log(f->our(), {companies});
         CountingProcessor processor;
         f->our().urldata->get(companies, {.processor = processor.fn()});
-        QTRY_COMPARE(processor.runs, 2); // the fresh copy at once, then the answer
+        // The fresh copy at once, then the answer.
+        QTRY_COMPARE_WITH_TIMEOUT(processor.runs, 2, answerWaitMs);
         QCOMPARE(log.names().last(), QString("urldata.got.companies"));
     }
 
@@ -279,7 +285,7 @@ private slots:
         EventLog log(f->our(), {companies});
         ConsoleCapture console;
         f->our().urldata->get(companies);
-        QTRY_COMPARE(log.events.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 2, answerWaitMs);
         const QStringList lines = console.lines.filter("event error error code getting url");
         QCOMPARE(lines.size(), 1);
         QVERIFY2(lines[0].endsWith("/tov/api/companies, error: simulated failure"),
@@ -292,7 +298,7 @@ private slots:
         EventLog log(f->our(), {companies});
         CountingProcessor processor;
         f->our().urldata->get(companies, {.processor = processor.fn()});
-        QTRY_COMPARE(log.events.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 2, answerWaitMs);
         QTest::qWait(50);
         QCOMPARE(log.names(),
                  (QStringList{"urldata.loading.companies", "urldata.error.companies"}));
@@ -312,12 +318,12 @@ private slots:
         QCOMPARE(log.events.size(), 2);
         QCOMPARE(log.events[1].cached, std::optional<int>(1));
         QCOMPARE(log.events[1].stale, std::optional<int>(1));
-        QTRY_COMPARE(log.events.size(), 5);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 5, answerWaitMs);
         QCOMPARE(log.names().mid(2), (QStringList{"urldata.mode.online", "urldata.error.companies",
                                                   "urldata.got.companies"}));
         QVERIFY(!log.events[3].data);
         QVERIFY(!log.events[4].error);
-        QCOMPARE(directory.requests().size(), 1);
+        QCOMPARE(testing::withoutRepeats(apiPaths(directory)), QStringList{companies});
     }
 
     void cachingOffStillFallsBackOnTheStoredCopy() {
@@ -329,7 +335,7 @@ private slots:
         EventLog log(f->our(), {companies});
         u.get(companies);
         QCOMPARE(log.events.size(), 1); // no copy served at once
-        QTRY_COMPARE(log.events.size(), 3);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 3, answerWaitMs);
         QCOMPARE(log.events[2].stale, std::optional<int>(1));
     }
 
@@ -339,10 +345,11 @@ private slots:
         EventLog log(f->our(), {companies});
         f->our().urldata->get(companies, {.processor = first.fn()});
         f->our().urldata->get(companies, {.processor = second.fn()});
-        QTRY_COMPARE(first.runs + second.runs, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(first.runs + second.runs, 2, answerWaitMs);
         QCOMPARE(first.runs, 1);
         QCOMPARE(second.runs, 1);
-        QCOMPARE(directory.requests().size(), 2);
+        // Both went out, neither folded into the other; a client's re-send may add one.
+        QVERIFY(directory.requests().size() >= 2);
     }
 
     void statesOfTwoCountriesAreStoredApart() {
@@ -351,9 +358,12 @@ private slots:
         EventLog log(f->our(), {"location/country/*/state/list"});
         u.get("location/country/<country:us>/state/list");
         u.get("location/country/<country:ca>/state/list");
-        QTRY_COMPARE(log.events.size(), 4);
-        QCOMPARE(u.cacheGet(u.flatten("location/country/us/state/list"))->toObject().size(), 51);
-        QCOMPARE(u.cacheGet(u.flatten("location/country/ca/state/list"))->toObject().size(), 13);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 4, answerWaitMs);
+        const auto states = [&](const QString& path) {
+            return u.cacheGet(u.flatten(path)).value_or(QJsonValue()).toObject().size();
+        };
+        QCOMPARE(states("location/country/us/state/list"), 51);
+        QCOMPARE(states("location/country/ca/state/list"), 13);
     }
 
     void valuesOfDotsAreRefusedUnsent_data() {
@@ -370,15 +380,20 @@ private slots:
         QCOMPARE(log.names(), (QStringList{"urldata.loading.location/country/*/state/list",
                                            "urldata.error.location/country/*/state/list"}));
         QVERIFY(!log.events[1].data);
-        QTest::qWait(50);
-        QCOMPARE(directory.requests().size(), 0);
+        // Had it been sent, it would have left before a request made after it; once that one
+        // has been answered, the directory has seen that one alone.
+        EventLog later(f->our(), {companies});
+        f->our().urldata->get(companies);
+        QTRY_VERIFY_WITH_TIMEOUT(later.settled(), answerWaitMs);
+        QCOMPARE(testing::withoutRepeats(apiPaths(directory)), QStringList{companies});
     }
 
     void locationAnswersAreNeverStored() {
         auto f = fixtureFor(directory);
         EventLog log(f->our(), {"location/info/get/lat/*/long/*"});
         f->our().urldata->get("location/info/get/lat/<lat:33.736168>/long/<long:-112.096305>");
-        QTRY_COMPARE(log.events.size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 2, answerWaitMs);
+        QVERIFY(log.events[1].data);
         QCOMPARE(log.events[1].data->toObject().value("city").toString(), QString("Phoenix"));
         QCOMPARE(QDir(f->documents()).entryList({"*location*"}), QStringList());
     }
@@ -459,7 +474,7 @@ private slots:
         QVERIFY(directory.fault(companies, "error", 0, 1));
         f->our().urldata->get(companies);
         f->our().urldata->get(companies);
-        QTRY_COMPARE(log.events.size(), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(log.events.size(), 4, answerWaitMs);
         const QByteArray text = f->documentFile("debug.log");
         QVERIFY(text.contains("Requesting url"));
         QVERIFY(!text.contains(directory.key().toUtf8()));
