@@ -71,7 +71,8 @@ class TestBadReps : public QObject {
         auto app = std::make_unique<testing::DisplayApp>(testing::liveSettings(directory));
         tov::AppContext& our = app->our();
         testing::chooseInArizona(our, company, "Phoenix");
-        if (!testing::waitUntil(*app, [&] { return our.tov->companyNames()->contains(chosen); }))
+        if (!testing::followRealTime(app->clock,
+                                     [&] { return our.tov->companyNames()->contains(chosen); }))
             return {};
         our.sceneManager->gotoScene(tov::scenes::listCompanies, {});
         if (!app->driver.waitForScene(tov::scenes::listCompanies)) return {};
@@ -103,7 +104,7 @@ class TestBadReps : public QObject {
                                      ended = ended || e.phase == "ended";
                                      listener(e);
                                  });
-            if (!testing::waitUntil(*app, [&] { return ended; })) return {};
+            if (!testing::followRealTime(app->clock, [&] { return ended; })) return {};
         }
         return app;
     }

@@ -133,7 +133,7 @@ class TestFaultScreens : public QObject {
     // a search in advance still under way as well as this one.
     static bool searchToTheEnd(testing::DisplayApp& app, const Requests& searches) {
         return testing::searchAndEnterResults(app) &&
-               testing::waitUntil(app, [&] { return searches.allEnded(); });
+               testing::followRealTime(app.clock, [&] { return searches.allEnded(); });
     }
 
     // Searches; gives the uids shown once every search has ended and the results have had their
@@ -192,8 +192,8 @@ private slots:
         Requests companyRequests(app.our(), "companies"); // start-up's was sent already
         Requests searches(app.our(), searchPath);
         // Start-up's request for the companies and the search screen's search in advance end.
-        QVERIFY(testing::waitUntil(
-            app, [&] { return companyRequests.ended() > 0 && searches.ended() > 0; }));
+        QVERIFY(testing::followRealTime(
+            app.clock, [&] { return companyRequests.ended() > 0 && searches.ended() > 0; }));
         QStringList expected =
             stored == Stored::Answers ? companies.keys() : app.our().const_->companyNames;
         QStringList shown = companiesShown(app);
@@ -267,7 +267,7 @@ private slots:
                                      ended += e.phase == "ended" ? 1 : 0;
                                      listener(e);
                                  });
-            return testing::waitUntil(app, [&] { return ended > 0; });
+            return testing::followRealTime(app.clock, [&] { return ended > 0; });
         };
         const auto enterProfile = [&] {
             const int row = testing::repRow(

@@ -1,8 +1,8 @@
 // The company, country, state and city pickers, entered as the search screen enters them.
+#include "directory_steps.h"
 #include "screen_steps.h"
 
 #include "scene/list/cities.h"
-#include "support/directory_process.h"
 #include "support/pixels.h"
 
 #include "tov/app_context.h"
@@ -79,11 +79,10 @@ QStringList cityRequests(DirectoryProcess& directory) {
     return paths;
 }
 
-// Lets the manual clock run in steps until the city list is built; false when it never is.
+// Lets the manual clock follow real time until the city list is built; false when it never
+// is.
 bool waitForCityList(testing::DisplayApp& app) {
-    for (int i = 0; i < 200 && !app.our().get("LST_CITY"); ++i)
-        app.wait(50);
-    return app.our().get("LST_CITY") != nullptr;
+    return testing::followRealTime(app.clock, [&] { return app.our().get("LST_CITY") != nullptr; });
 }
 
 } // namespace
@@ -93,9 +92,7 @@ class TestPickers : public QObject {
 
     DirectoryProcess directory;
 
-    tov::AppSettings liveSettings() {
-        return testing::testSettings(directory.apiBase(), directory.key(), directory.port());
-    }
+    tov::AppSettings liveSettings() { return testing::liveSettings(directory); }
 
     // A started app with "us" and Arizona chosen.
     void chooseArizona(tov::AppContext& our) {
@@ -453,9 +450,8 @@ private slots:
         testing::DisplayApp app(liveSettings());
         chooseArizona(app.our());
         app.our().tov->loadCities();
-        for (int i = 0; i < 200 && app.our().tov->cities().isEmpty(); ++i)
-            app.wait(50);
-        QVERIFY(!app.our().tov->cities().isEmpty());
+        QVERIFY(
+            testing::followRealTime(app.clock, [&] { return !app.our().tov->cities().isEmpty(); }));
         QVERIFY(directory.reset());
 
         QVERIFY(enter(app, tov::scenes::listCities));

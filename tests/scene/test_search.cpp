@@ -28,17 +28,6 @@ const QString company = "Beta Home & Co.";
 // Every test starts as a user who has chosen nothing yet.
 constexpr auto newUser = testing::DisplayApp::User::New;
 
-// Lets the manual clock run in steps of 10 ms, with as much real time for the loopback
-// directory to answer, until the condition holds; false when it never does.
-bool runUntil(testing::DisplayApp& app, const std::function<bool()>& done, int maxMs = 10000) {
-    for (int waited = 0; !done(); waited += 10) {
-        if (waited >= maxMs) return false;
-        app.wait(10);
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 QString dialogMessage(testing::DisplayApp& app, const QString& name) {
     const auto* dialog = app.our().GUI->get<platform::Dialog>(name);
     return dialog ? dialog->message() : QString("no dialog %1").arg(name);
@@ -91,9 +80,7 @@ class TestSearch : public QObject {
     DirectoryProcess directory;
 
     tov::AppSettings liveSettings(const QString& position = "system") {
-        tov::AppSettings s =
-            testing::testSettings(directory.apiBase(), directory.key(), directory.port());
-        s.siteRoot = directory.siteRoot();
+        tov::AppSettings s = testing::liveSettings(directory);
         s.positionSource = position;
         return s;
     }
@@ -137,7 +124,7 @@ private slots:
                          "direct sales rep.  Please choose a company to get started."));
 
         // The location answer gives way to the location buttons, under the welcome dialog.
-        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock, [&] { return our.get("BUT_CITY") != nullptr; }));
         QVERIFY(!our.get("LOADING_BAR"));
         QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
         QCOMPARE(app.driver.caption("BUT_STATE"), QString("Arizona"));
@@ -156,7 +143,8 @@ private slots:
         }
 
         // The directory's companies, so that the picker lists the one with awkward characters.
-        QVERIFY(runUntil(app, [&] { return our.tov->companyNames()->contains(company); }));
+        QVERIFY(testing::followRealTime(
+            app.clock, [&] { return our.tov->companyNames()->contains(company); }));
         QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
         QVERIFY(app.driver.waitForScene(tov::scenes::listCompanies));
         const int row = our.tov->companyNames()->indexOf(company) + 1;
@@ -172,7 +160,8 @@ private slots:
         app.wait(100);
         QCOMPARE(*started, QStringList{"search/company/" + company + "/country/us/state/AZ"});
         const QString expected = "/tov/api/search/company/" + company + "/country/us/state/AZ";
-        QTRY_COMPARE(searches(directory), QStringList{expected});
+        QTRY_COMPARE_WITH_TIMEOUT(searches(directory), QStringList{expected},
+                                  testing::directoryBoundMs);
         const QJsonArray requests = directory.requests();
         QVERIFY(std::any_of(requests.begin(), requests.end(), [](const QJsonValue& r) {
             return r.toObject().value("path").toString().contains("Beta%20Home%20%26%20Co");
@@ -180,10 +169,11 @@ private slots:
 
         QVERIFY(app.driver.tap("SEARCH_BUTTON"));
         QVERIFY(app.driver.waitForScene(tov::scenes::searchResults));
-        QTRY_COMPARE(searches(directory).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(searches(directory).size(), 2, testing::directoryBoundMs);
 
         // The results: one section per listing role, in the roles' order, each header first.
-        QVERIFY(runUntil(app, [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock,
+                                        [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
         const auto rows = our.GUI->get<platform::ListWidget>("SEARCH_RESULTS")->rows()->rows;
         QStringList headers;
         int chosen = 0;
@@ -238,7 +228,8 @@ private slots:
         // Back to the results, built again, and back again to the Search tab.
         QVERIFY(app.driver.tap("BUT_BACK"));
         QVERIFY(app.driver.waitForScene(tov::scenes::searchResults));
-        QVERIFY(runUntil(app, [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock,
+                                        [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
         QVERIFY(app.driver.tap("BUT_BACK"));
         QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QCOMPARE(app.driver.caption("ASEARCH2"), company);
@@ -294,7 +285,7 @@ private slots:
     void aClearedLocationIsFoundAgain() {
         testing::DisplayApp app(liveSettings(phoenix), {}, 1, newUser);
         tov::AppContext& our = app.our();
-        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock, [&] { return our.get("BUT_CITY") != nullptr; }));
         QVERIFY(our.changingValuesTimer.cancelWatchForChangingValues("location"));
         QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
         our.tov->company(company);
@@ -302,7 +293,7 @@ private slots:
         our.tov->clearLocationInfo();
         QVERIFY(testing::openTab(app, 1));
         QCOMPARE(app.driver.caption("LOADING_BAR"), QString("Fetching Location"));
-        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock, [&] { return our.get("BUT_CITY") != nullptr; }));
         QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
         QVERIFY(!our.get("WIN_NOAUTOLOC"));
         QVERIFY(!our.get("LOADING_BAR"));
@@ -348,7 +339,8 @@ private slots:
         if (missing == "cleared") {
             // The wait finds the location; the settings clear it; the next wait has begun.
             QVERIFY(testing::openTab(app, 1));
-            QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+            QVERIFY(
+                testing::followRealTime(app.clock, [&] { return our.get("BUT_CITY") != nullptr; }));
             our.tov->clearLocationInfo();
         }
         if (missing == "failed") our.tov->autoLocationFailed(true);
@@ -436,7 +428,7 @@ private slots:
                                                 "BUT_STATE", "BUT_COUNTRY", "SEARCH_BUTTON"}));
         app.wait(500);
         const QString az = "/tov/api/search/company/" + company + "/country/us/state/AZ";
-        QTRY_COMPARE(searches(directory), QStringList{az});
+        QTRY_COMPARE_WITH_TIMEOUT(searches(directory), QStringList{az}, testing::directoryBoundMs);
         app.wait(2000);
         QTest::qWait(100);
         QCOMPARE(searches(directory).size(), 1);
@@ -444,12 +436,13 @@ private slots:
         // A change of the city alone starts a search too; leaving the screen stops the watcher.
         our.tov->city("Tempe");
         app.wait(500);
-        QTRY_COMPARE(searches(directory), (QStringList{az, az}));
+        QTRY_COMPARE_WITH_TIMEOUT(searches(directory), (QStringList{az, az}),
+                                  testing::directoryBoundMs);
         QVERIFY(testing::openTab(app, 4));
         our.tov->city("Mesa");
         app.wait(2000);
         QTest::qWait(100);
-        QTRY_COMPARE(searches(directory).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(searches(directory).size(), 2, testing::directoryBoundMs);
         QVERIFY(!our.changingValuesTimer.contains("search"));
     }
 
@@ -472,7 +465,9 @@ private slots:
         app.wait(500);
         const QString empty = "search/company/" + company + "/country/us/state/";
         QCOMPARE(*started, (QStringList{az, empty}));
-        QTRY_COMPARE(searches(directory), (QStringList{"/tov/api/" + az, "/tov/api/" + empty}));
+        QTRY_COMPARE_WITH_TIMEOUT(searches(directory),
+                                  (QStringList{"/tov/api/" + az, "/tov/api/" + empty}),
+                                  testing::directoryBoundMs);
     }
 
     void theDialogsAreDrawnWhole_data() {

@@ -39,9 +39,7 @@ std::optional<platform::DownloadEvent> downloadOnTheProfile(testing::DisplayApp&
                              if (e.phase == "ended") ended = e;
                              listener(e);
                          });
-    if (!testing::waitUntil(
-            app, [&] { return ended.has_value(); }, 10000))
-        return {};
+    if (!testing::followRealTime(app.clock, [&] { return ended.has_value(); })) return {};
     return ended;
 }
 
@@ -114,7 +112,8 @@ private slots:
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
         // Read no further than the bound and what the connection holds.
-        QTRY_COMPARE(directory.sentOfHugeAnswers().size(), 1);
+        QTRY_COMPARE_WITH_TIMEOUT(directory.sentOfHugeAnswers().size(), 1,
+                                  testing::directoryBoundMs);
         QVERIFY(directory.sentOfHugeAnswers()[0] <
                 platform::RequestPolicy{}.answerBoundBytes + (64 << 20));
     }
