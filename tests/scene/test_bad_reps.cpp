@@ -294,7 +294,7 @@ private slots:
         QVERIFY(app);
         // The name is the one segment between "company" and "country", whatever it holds.
         QStringList segments;
-        for (const QJsonValue& request : directory.requests())
+        for (const QJsonValue& request : testing::requestsOf(*app, directory))
             if (request["path"].toString().startsWith("/tov/api/search/"))
                 segments = request["path"].toString().split('/');
         QCOMPARE(segments.size(), 10);

@@ -47,10 +47,11 @@ QStringList windowOrder(testing::DisplayApp& app) {
     return names;
 }
 
-// The rep searches the directory received, decoded, each with whether it was signed.
-QStringList searches(DirectoryProcess& directory) {
+// The rep searches the directory received from the app, decoded, each with whether it was
+// signed.
+QStringList searches(testing::DisplayApp& app, DirectoryProcess& directory) {
     QStringList found;
-    for (const auto& entry : directory.requests()) {
+    for (const auto& entry : testing::requestsOf(app, directory)) {
         const QJsonObject request = entry.toObject();
         const QString path = request.value("path").toString();
         if (!path.contains("/search/")) continue;
@@ -160,16 +161,16 @@ private slots:
         app.wait(100);
         QCOMPARE(*started, QStringList{"search/company/" + company + "/country/us/state/AZ"});
         const QString expected = "/tov/api/search/company/" + company + "/country/us/state/AZ";
-        QTRY_COMPARE_WITH_TIMEOUT(searches(directory), QStringList{expected},
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory), QStringList{expected},
                                   testing::directoryBoundMs);
-        const QJsonArray requests = directory.requests();
+        const QJsonArray requests = testing::requestsOf(app, directory);
         QVERIFY(std::any_of(requests.begin(), requests.end(), [](const QJsonValue& r) {
             return r.toObject().value("path").toString().contains("Beta%20Home%20%26%20Co");
         }));
 
         QVERIFY(app.driver.tap("SEARCH_BUTTON"));
         QVERIFY(app.driver.waitForScene(tov::scenes::searchResults));
-        QTRY_COMPARE_WITH_TIMEOUT(searches(directory).size(), 2, testing::directoryBoundMs);
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory).size(), 2, testing::directoryBoundMs);
 
         // The results: one section per listing role, in the roles' order, each header first.
         QVERIFY(testing::followRealTime(app.clock,
@@ -297,8 +298,10 @@ private slots:
         QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
         QVERIFY(!our.get("WIN_NOAUTOLOC"));
         QVERIFY(!our.get("LOADING_BAR"));
+        // Read once every request has ended: a third one would be in the log.
+        QVERIFY(testing::waitForRequestsToEnd(app));
         int locationRequests = 0;
-        for (const auto& r : directory.requests())
+        for (const auto& r : testing::requestsOf(app, directory))
             locationRequests += r.toObject().value("path").toString().contains("/location/info/");
         QCOMPARE(locationRequests, 2);
     }
@@ -426,23 +429,29 @@ private slots:
         QVERIFY(!our.get("WIN_SEARCHNOTREADY"));
         QCOMPARE(windowOrder(app), (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3", "BUT_CITY",
                                                 "BUT_STATE", "BUT_COUNTRY", "SEARCH_BUTTON"}));
+        // The searches the app starts are counted as it starts them, the directory's log
+        // shows what reached it.
+        const auto started = startedSearches(app);
         app.wait(500);
-        const QString az = "/tov/api/search/company/" + company + "/country/us/state/AZ";
-        QTRY_COMPARE_WITH_TIMEOUT(searches(directory), QStringList{az}, testing::directoryBoundMs);
+        const QString az = "search/company/" + company + "/country/us/state/AZ";
+        QCOMPARE(*started, QStringList{az});
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory), QStringList{"/tov/api/" + az},
+                                  testing::directoryBoundMs);
         app.wait(2000);
-        QTest::qWait(100);
-        QCOMPARE(searches(directory).size(), 1);
+        QCOMPARE(*started, QStringList{az});
 
         // A change of the city alone starts a search too; leaving the screen stops the watcher.
         our.tov->city("Tempe");
         app.wait(500);
-        QTRY_COMPARE_WITH_TIMEOUT(searches(directory), (QStringList{az, az}),
+        QCOMPARE(*started, (QStringList{az, az}));
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory),
+                                  (QStringList{"/tov/api/" + az, "/tov/api/" + az}),
                                   testing::directoryBoundMs);
         QVERIFY(testing::openTab(app, 4));
         our.tov->city("Mesa");
         app.wait(2000);
-        QTest::qWait(100);
-        QTRY_COMPARE_WITH_TIMEOUT(searches(directory).size(), 2, testing::directoryBoundMs);
+        QCOMPARE(started->size(), 2);
+        QCOMPARE(searches(app, directory).size(), 2);
         QVERIFY(!our.changingValuesTimer.contains("search"));
     }
 
@@ -465,7 +474,7 @@ private slots:
         app.wait(500);
         const QString empty = "search/company/" + company + "/country/us/state/";
         QCOMPARE(*started, (QStringList{az, empty}));
-        QTRY_COMPARE_WITH_TIMEOUT(searches(directory),
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory),
                                   (QStringList{"/tov/api/" + az, "/tov/api/" + empty}),
                                   testing::directoryBoundMs);
     }
