@@ -110,13 +110,15 @@ class TestFaultScreens : public QObject {
     DirectoryProcess directory;
 
     // A first run as a returning user of Phoenix, Arizona, against a directory that answers or
-    // not; it ends once the results have been asked for and have come or failed.
+    // not; it ends once the results have been asked for and every request of the run, start-up's
+    // lists too, has come or failed, so that what it stored is whole.
     void firstRun(DirectoryProcess& d, const QString& documents) {
         testing::DisplayApp app(testing::liveSettings(d), documents);
         Requests searches(app.our(), searchPath);
         testing::chooseInArizona(app.our(), company, "Phoenix");
         QVERIFY(searchToTheEnd(app, searches));
         app.wait(500);
+        QVERIFY(testing::waitForRequestsToEnd(app));
     }
 
     // The rows of the company picker.
@@ -229,6 +231,8 @@ private slots:
         QVERIFY(first.size() > 3);
         QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene(tov::scenes::search));
         app.wait(2000); // the stored answer is no longer fresh
+        // Start-up's lists have come too: no answer of theirs is stored after this.
+        QVERIFY(testing::waitForRequestsToEnd(app));
         const Files before = filesOf(app.folders.documents());
 
         if (kind.isEmpty())
