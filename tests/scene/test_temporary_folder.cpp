@@ -111,11 +111,12 @@ private slots:
             QDir(own->path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
-        // Read no further than the bound and what the connection holds.
-        QTRY_COMPARE_WITH_TIMEOUT(directory.sentOfHugeAnswers().size(), 1,
-                                  testing::directoryBoundMs);
-        QVERIFY(directory.sentOfHugeAnswers()[0] <
-                platform::RequestPolicy{}.answerBoundBytes + (64 << 20));
+        // Read no further than the bound and what the connection holds: every answer that
+        // went out, a second GET of the client's among them.
+        QTRY_VERIFY_WITH_TIMEOUT(!directory.sentOfHugeAnswers().isEmpty(),
+                                 testing::directoryBoundMs);
+        for (const qint64 sent : directory.sentOfHugeAnswers())
+            QVERIFY(sent < platform::RequestPolicy{}.answerBoundBytes + (64 << 20));
     }
 };
 
