@@ -81,8 +81,7 @@ QStringList cityRequests(testing::DisplayApp& app, DirectoryProcess& directory) 
     return paths;
 }
 
-// Lets the manual clock follow real time until the city list is built; false when it never
-// is.
+// Lets the manual clock follow real time until the city list is built; false if it never is.
 bool waitForCityList(testing::DisplayApp& app) {
     return testing::followRealTime(app.clock, [&] { return app.our().get("LST_CITY") != nullptr; });
 }
