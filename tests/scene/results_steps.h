@@ -1,11 +1,10 @@
 #pragma once
 
 // Steps that the results and profile tests share: a search as the search screen starts it,
-// the waits on the manual clock while the loopback directory answers in real time, and what
-// the shown results hold.
+// the wait for its results while the loopback directory answers in real time, and what the
+// shown results hold.
+#include "directory_steps.h"
 #include "screen_steps.h"
-
-#include "support/directory_process.h"
 
 #include "tov/app_context.h"
 #include "tov/constants.h"
@@ -15,22 +14,11 @@
 
 #include "platform/display/scene_manager.h"
 
-#include <QElapsedTimer>
-#include <QEventLoop>
-#include <QNetworkReply>
 #include <QtTest>
 
 namespace testing {
 
 inline const QString resultsList = "SEARCH_RESULTS";
-
-// Settings for an app that talks to the directory and finds its site there.
-inline tov::AppSettings liveSettings(DirectoryProcess& directory) {
-    tov::AppSettings settings =
-        testSettings(directory.apiBase(), directory.key(), directory.port());
-    settings.siteRoot = directory.siteRoot();
-    return settings;
-}
 
 // Forgets the directory's requests and faults; a search answers 12 reps again.
 inline bool freshDirectory(DirectoryProcess& directory) {
@@ -61,23 +49,11 @@ inline bool searchAndEnterResults(DisplayApp& app) {
     return enterResults(app);
 }
 
-// Lets the manual clock run in steps of 100 ms while real time passes for the directory's
-// answers; true once done() holds, false after realMs.
-inline bool waitUntil(DisplayApp& app, const std::function<bool()>& done, int realMs = 5000) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > realMs) return false;
-        app.wait(100);
-        QTest::qWait(2);
-    }
-    return true;
-}
-
-// Waits until the results are built: their list or their dialog is shown.
+// Lets the manual clock follow real time until the results are built: their list or their
+// dialog is shown.
 inline bool waitForResults(DisplayApp& app) {
-    return waitUntil(app,
-                     [&] { return app.our().get(resultsList) || app.our().get("WIN_ALERT2"); });
+    return followRealTime(
+        app.clock, [&] { return app.our().get(resultsList) || app.our().get("WIN_ALERT2"); });
 }
 
 inline const platform::ListWidget* resultsOf(DisplayApp& app) {
@@ -101,18 +77,6 @@ inline int repRow(DisplayApp& app, const std::function<bool(const QJsonObject&)>
     for (int i = 0; i < int(rows.size()); ++i)
         if (rows[i].selectable && pass(repOf(rows[i]))) return i + 1;
     return 0;
-}
-
-// The body that the site serves at an address.
-inline QByteArray siteBody(const QString& url) {
-    QNetworkAccessManager network;
-    QNetworkReply* reply = network.get(QNetworkRequest(QUrl(url)));
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    loop.exec();
-    const QByteArray body = reply->readAll();
-    reply->deleteLater();
-    return body;
 }
 
 } // namespace testing

@@ -110,13 +110,15 @@ class TestFaultScreens : public QObject {
     DirectoryProcess directory;
 
     // A first run as a returning user of Phoenix, Arizona, against a directory that answers or
-    // not; it ends once the results have been asked for and have come or failed.
+    // not; it ends once the results have been asked for and every request of the run, start-up's
+    // lists too, has come or failed, so that what it stored is whole.
     void firstRun(DirectoryProcess& d, const QString& documents) {
         testing::DisplayApp app(testing::liveSettings(d), documents);
         Requests searches(app.our(), searchPath);
         testing::chooseInArizona(app.our(), company, "Phoenix");
         QVERIFY(searchToTheEnd(app, searches));
         app.wait(500);
+        QVERIFY(testing::waitForRequestsToEnd(app));
     }
 
     // The rows of the company picker.
@@ -133,7 +135,7 @@ class TestFaultScreens : public QObject {
     // a search in advance still under way as well as this one.
     static bool searchToTheEnd(testing::DisplayApp& app, const Requests& searches) {
         return testing::searchAndEnterResults(app) &&
-               testing::waitUntil(app, [&] { return searches.allEnded(); });
+               testing::followRealTime(app.clock, [&] { return searches.allEnded(); });
     }
 
     // Searches; gives the uids shown once every search has ended and the results have had their
@@ -192,8 +194,8 @@ private slots:
         Requests companyRequests(app.our(), "companies"); // start-up's was sent already
         Requests searches(app.our(), searchPath);
         // Start-up's request for the companies and the search screen's search in advance end.
-        QVERIFY(testing::waitUntil(
-            app, [&] { return companyRequests.ended() > 0 && searches.ended() > 0; }));
+        QVERIFY(testing::followRealTime(
+            app.clock, [&] { return companyRequests.ended() > 0 && searches.ended() > 0; }));
         QStringList expected =
             stored == Stored::Answers ? companies.keys() : app.our().const_->companyNames;
         QStringList shown = companiesShown(app);
@@ -229,6 +231,8 @@ private slots:
         QVERIFY(first.size() > 3);
         QVERIFY(app.driver.tap("BUT_BACK") && app.driver.waitForScene(tov::scenes::search));
         app.wait(2000); // the stored answer is no longer fresh
+        // Start-up's lists have come too: no answer of theirs is stored after this.
+        QVERIFY(testing::waitForRequestsToEnd(app));
         const Files before = filesOf(app.folders.documents());
 
         if (kind.isEmpty())
@@ -267,7 +271,7 @@ private slots:
                                      ended += e.phase == "ended" ? 1 : 0;
                                      listener(e);
                                  });
-            return testing::waitUntil(app, [&] { return ended > 0; });
+            return testing::followRealTime(app.clock, [&] { return ended > 0; });
         };
         const auto enterProfile = [&] {
             const int row = testing::repRow(

@@ -1,8 +1,8 @@
 // The company, country, state and city pickers, entered as the search screen enters them.
+#include "directory_steps.h"
 #include "screen_steps.h"
 
 #include "scene/list/cities.h"
-#include "support/directory_process.h"
 #include "support/pixels.h"
 
 #include "tov/app_context.h"
@@ -18,6 +18,8 @@ namespace {
 
 const QString backButton = "BUT_BACK";
 const QString loadingBar = "LOADING_BAR";
+// The city picker's watcher looks for the cities every 50 ms.
+constexpr int citiesTickMs = 50;
 
 // Enters a picker with the default transition; true once it is shown.
 bool enter(testing::DisplayApp& app, const QString& scene) {
@@ -69,21 +71,19 @@ bool slidesInFromTheRight(testing::DisplayApp& app, const QString& scene) {
            view->y() == 0;
 }
 
-// The city requests the directory received, as escaped paths.
-QStringList cityRequests(DirectoryProcess& directory) {
+// The city requests the directory received from the app, as escaped paths.
+QStringList cityRequests(testing::DisplayApp& app, DirectoryProcess& directory) {
     QStringList paths;
-    for (const auto& request : directory.requests()) {
+    for (const auto& request : testing::requestsOf(app, directory)) {
         const QString path = request.toObject().value("path").toString();
         if (path.contains("/city/")) paths << path;
     }
     return paths;
 }
 
-// Lets the manual clock run in steps until the city list is built; false when it never is.
+// Lets the manual clock follow real time until the city list is built; false if it never is.
 bool waitForCityList(testing::DisplayApp& app) {
-    for (int i = 0; i < 200 && !app.our().get("LST_CITY"); ++i)
-        app.wait(50);
-    return app.our().get("LST_CITY") != nullptr;
+    return testing::followRealTime(app.clock, [&] { return app.our().get("LST_CITY") != nullptr; });
 }
 
 } // namespace
@@ -93,9 +93,7 @@ class TestPickers : public QObject {
 
     DirectoryProcess directory;
 
-    tov::AppSettings liveSettings() {
-        return testing::testSettings(directory.apiBase(), directory.key(), directory.port());
-    }
+    tov::AppSettings liveSettings() { return testing::liveSettings(directory); }
 
     // A started app with "us" and Arizona chosen.
     void chooseArizona(tov::AppContext& our) {
@@ -395,14 +393,26 @@ private slots:
     void theCityPickerWaitsForTheStatesCitiesThenOffersLetters() {
         testing::DisplayApp app(liveSettings());
         chooseArizona(app.our());
+        // Start-up asked for the stored state's cities. Once its requests have ended and its
+        // stored answer is no longer fresh (it would serve the picker at once), those cities
+        // are forgotten, as a new choice of state forgets them, and the log is read from here:
+        // only the picker's own city requests reach it.
+        QVERIFY(testing::waitForRequestsToEnd(app));
+        app.wait(2000);
+        app.our().tov->clearCityInfo();
+        QVERIFY(directory.reset());
         QVERIFY(enter(app, tov::scenes::listCities));
         // Waiting: the loading bar alone.
         QCOMPARE(app.driver.caption(loadingBar), QString("Loading Cities"));
         QVERIFY(!app.our().get("LST_CITY"));
         QVERIFY(!backButtonShown(app));
 
+        // One request while it waits, however many ticks the wait takes; read once every
+        // request the app sent has ended, so that a second one would be in the log.
         QVERIFY(waitForCityList(app));
-        QCOMPARE(cityRequests(directory).size(), 1);
+        QVERIFY(testing::waitForRequestsToEnd(app));
+        QCOMPARE(cityRequests(app, directory),
+                 QStringList{"/tov/api/location/country/us/state/AZ/city/list"});
         QVERIFY(!app.our().get(loadingBar));
         QVERIFY(backButtonShown(app));
         QCOMPARE(app.driver.rect("WINDOW_CITYLETTERS"), QRectF(0, 40, 320, 393));
@@ -453,14 +463,16 @@ private slots:
         testing::DisplayApp app(liveSettings());
         chooseArizona(app.our());
         app.our().tov->loadCities();
-        for (int i = 0; i < 200 && app.our().tov->cities().isEmpty(); ++i)
-            app.wait(50);
+        // Start-up's request and this one have ended: neither reaches the log read below.
+        QVERIFY(testing::waitForRequestsToEnd(app));
         QVERIFY(!app.our().tov->cities().isEmpty());
         QVERIFY(directory.reset());
 
         QVERIFY(enter(app, tov::scenes::listCities));
-        QVERIFY(waitForCityList(app));
-        QVERIFY(cityRequests(directory).isEmpty());
+        app.wait(citiesTickMs);
+        QVERIFY(app.our().get("LST_CITY"));
+        QVERIFY(testing::waitForRequestsToEnd(app));
+        QVERIFY(cityRequests(app, directory).isEmpty());
     }
 
     void leavingDuringTheWaitStopsTheWatcher() {
@@ -482,6 +494,9 @@ private slots:
         QVERIFY(!app.our().get(loadingBar));
         chooseArizona(app.our());
         app.our().tov->loadCities();
+        // The cities come after the picker was left: the watcher has ended, nothing is built.
+        QVERIFY(
+            testing::followRealTime(app.clock, [&] { return !app.our().tov->cities().isEmpty(); }));
         app.wait(1000);
         QVERIFY(!app.our().changingValuesTimer.contains("cities"));
         QVERIFY(!app.our().get("LST_CITY"));

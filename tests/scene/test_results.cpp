@@ -344,7 +344,7 @@ private slots:
         QVERIFY(testing::searchAndEnterResults(app));
         QVERIFY(testing::waitForResults(app));
         // The replaced search's answer has come too, whatever the order of the two.
-        QVERIFY(testing::waitUntil(app, [&] { return answerStoredFor(app, "Alder"); }));
+        QVERIFY(testing::followRealTime(app.clock, [&] { return answerStoredFor(app, "Alder"); }));
 
         const std::vector<platform::ListRow> rows = testing::resultRows(app);
         QVERIFY(!rows.empty());
@@ -388,7 +388,7 @@ private slots:
         QVERIFY(testing::pixelsNear(waiting, QRectF(0, 0, 40, 40), 1, green1, 30) > 20);
 
         // The error answer leaves the list empty: the bar stays, however long.
-        QVERIFY(testing::waitUntil(app, [&] { return failed; }));
+        QVERIFY(testing::followRealTime(app.clock, [&] { return failed; }));
         app.wait(30000);
         QVERIFY(our.get("LOADING_BAR"));
         QVERIFY(bar->value() > 0);

@@ -28,17 +28,6 @@ const QString company = "Beta Home & Co.";
 // Every test starts as a user who has chosen nothing yet.
 constexpr auto newUser = testing::DisplayApp::User::New;
 
-// Lets the manual clock run in steps of 10 ms, with as much real time for the loopback
-// directory to answer, until the condition holds; false when it never does.
-bool runUntil(testing::DisplayApp& app, const std::function<bool()>& done, int maxMs = 10000) {
-    for (int waited = 0; !done(); waited += 10) {
-        if (waited >= maxMs) return false;
-        app.wait(10);
-        QTest::qWait(10);
-    }
-    return true;
-}
-
 QString dialogMessage(testing::DisplayApp& app, const QString& name) {
     const auto* dialog = app.our().GUI->get<platform::Dialog>(name);
     return dialog ? dialog->message() : QString("no dialog %1").arg(name);
@@ -58,10 +47,11 @@ QStringList windowOrder(testing::DisplayApp& app) {
     return names;
 }
 
-// The rep searches the directory received, decoded, each with whether it was signed.
-QStringList searches(DirectoryProcess& directory) {
+// The rep searches the directory received from the app, decoded, each with whether it was
+// signed.
+QStringList searches(testing::DisplayApp& app, DirectoryProcess& directory) {
     QStringList found;
-    for (const auto& entry : directory.requests()) {
+    for (const auto& entry : testing::requestsOf(app, directory)) {
         const QJsonObject request = entry.toObject();
         const QString path = request.value("path").toString();
         if (!path.contains("/search/")) continue;
@@ -91,9 +81,7 @@ class TestSearch : public QObject {
     DirectoryProcess directory;
 
     tov::AppSettings liveSettings(const QString& position = "system") {
-        tov::AppSettings s =
-            testing::testSettings(directory.apiBase(), directory.key(), directory.port());
-        s.siteRoot = directory.siteRoot();
+        tov::AppSettings s = testing::liveSettings(directory);
         s.positionSource = position;
         return s;
     }
@@ -137,7 +125,7 @@ private slots:
                          "direct sales rep.  Please choose a company to get started."));
 
         // The location answer gives way to the location buttons, under the welcome dialog.
-        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock, [&] { return our.get("BUT_CITY") != nullptr; }));
         QVERIFY(!our.get("LOADING_BAR"));
         QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
         QCOMPARE(app.driver.caption("BUT_STATE"), QString("Arizona"));
@@ -156,7 +144,8 @@ private slots:
         }
 
         // The directory's companies, so that the picker lists the one with awkward characters.
-        QVERIFY(runUntil(app, [&] { return our.tov->companyNames()->contains(company); }));
+        QVERIFY(testing::followRealTime(
+            app.clock, [&] { return our.tov->companyNames()->contains(company); }));
         QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
         QVERIFY(app.driver.waitForScene(tov::scenes::listCompanies));
         const int row = our.tov->companyNames()->indexOf(company) + 1;
@@ -172,18 +161,20 @@ private slots:
         app.wait(100);
         QCOMPARE(*started, QStringList{"search/company/" + company + "/country/us/state/AZ"});
         const QString expected = "/tov/api/search/company/" + company + "/country/us/state/AZ";
-        QTRY_COMPARE(searches(directory), QStringList{expected});
-        const QJsonArray requests = directory.requests();
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory), QStringList{expected},
+                                  testing::directoryBoundMs);
+        const QJsonArray requests = testing::requestsOf(app, directory);
         QVERIFY(std::any_of(requests.begin(), requests.end(), [](const QJsonValue& r) {
             return r.toObject().value("path").toString().contains("Beta%20Home%20%26%20Co");
         }));
 
         QVERIFY(app.driver.tap("SEARCH_BUTTON"));
         QVERIFY(app.driver.waitForScene(tov::scenes::searchResults));
-        QTRY_COMPARE(searches(directory).size(), 2);
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory).size(), 2, testing::directoryBoundMs);
 
         // The results: one section per listing role, in the roles' order, each header first.
-        QVERIFY(runUntil(app, [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock,
+                                        [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
         const auto rows = our.GUI->get<platform::ListWidget>("SEARCH_RESULTS")->rows()->rows;
         QStringList headers;
         int chosen = 0;
@@ -238,7 +229,8 @@ private slots:
         // Back to the results, built again, and back again to the Search tab.
         QVERIFY(app.driver.tap("BUT_BACK"));
         QVERIFY(app.driver.waitForScene(tov::scenes::searchResults));
-        QVERIFY(runUntil(app, [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock,
+                                        [&] { return our.get("SEARCH_RESULTS") != nullptr; }));
         QVERIFY(app.driver.tap("BUT_BACK"));
         QVERIFY(app.driver.waitForScene(tov::scenes::search));
         QCOMPARE(app.driver.caption("ASEARCH2"), company);
@@ -294,7 +286,7 @@ private slots:
     void aClearedLocationIsFoundAgain() {
         testing::DisplayApp app(liveSettings(phoenix), {}, 1, newUser);
         tov::AppContext& our = app.our();
-        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock, [&] { return our.get("BUT_CITY") != nullptr; }));
         QVERIFY(our.changingValuesTimer.cancelWatchForChangingValues("location"));
         QVERIFY(app.driver.answerDialog("WIN_PLEASECHOOSECOMPANY", 1));
         our.tov->company(company);
@@ -302,12 +294,14 @@ private slots:
         our.tov->clearLocationInfo();
         QVERIFY(testing::openTab(app, 1));
         QCOMPARE(app.driver.caption("LOADING_BAR"), QString("Fetching Location"));
-        QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+        QVERIFY(testing::followRealTime(app.clock, [&] { return our.get("BUT_CITY") != nullptr; }));
         QCOMPARE(app.driver.caption("BUT_CITY"), QString("Phoenix"));
         QVERIFY(!our.get("WIN_NOAUTOLOC"));
         QVERIFY(!our.get("LOADING_BAR"));
+        // Read once every request has ended: a third one would be in the log.
+        QVERIFY(testing::waitForRequestsToEnd(app));
         int locationRequests = 0;
-        for (const auto& r : directory.requests())
+        for (const auto& r : testing::requestsOf(app, directory))
             locationRequests += r.toObject().value("path").toString().contains("/location/info/");
         QCOMPARE(locationRequests, 2);
     }
@@ -348,7 +342,8 @@ private slots:
         if (missing == "cleared") {
             // The wait finds the location; the settings clear it; the next wait has begun.
             QVERIFY(testing::openTab(app, 1));
-            QVERIFY(runUntil(app, [&] { return our.get("BUT_CITY") != nullptr; }));
+            QVERIFY(
+                testing::followRealTime(app.clock, [&] { return our.get("BUT_CITY") != nullptr; }));
             our.tov->clearLocationInfo();
         }
         if (missing == "failed") our.tov->autoLocationFailed(true);
@@ -434,22 +429,29 @@ private slots:
         QVERIFY(!our.get("WIN_SEARCHNOTREADY"));
         QCOMPARE(windowOrder(app), (QStringList{"ASEARCH1", "ASEARCH2", "ASEARCH3", "BUT_CITY",
                                                 "BUT_STATE", "BUT_COUNTRY", "SEARCH_BUTTON"}));
+        // The searches the app starts are counted as it starts them, the directory's log
+        // shows what reached it.
+        const auto started = startedSearches(app);
         app.wait(500);
-        const QString az = "/tov/api/search/company/" + company + "/country/us/state/AZ";
-        QTRY_COMPARE(searches(directory), QStringList{az});
+        const QString az = "search/company/" + company + "/country/us/state/AZ";
+        QCOMPARE(*started, QStringList{az});
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory), QStringList{"/tov/api/" + az},
+                                  testing::directoryBoundMs);
         app.wait(2000);
-        QTest::qWait(100);
-        QCOMPARE(searches(directory).size(), 1);
+        QCOMPARE(*started, QStringList{az});
 
         // A change of the city alone starts a search too; leaving the screen stops the watcher.
         our.tov->city("Tempe");
         app.wait(500);
-        QTRY_COMPARE(searches(directory), (QStringList{az, az}));
+        QCOMPARE(*started, (QStringList{az, az}));
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory),
+                                  (QStringList{"/tov/api/" + az, "/tov/api/" + az}),
+                                  testing::directoryBoundMs);
         QVERIFY(testing::openTab(app, 4));
         our.tov->city("Mesa");
         app.wait(2000);
-        QTest::qWait(100);
-        QTRY_COMPARE(searches(directory).size(), 2);
+        QCOMPARE(started->size(), 2);
+        QCOMPARE(searches(app, directory).size(), 2);
         QVERIFY(!our.changingValuesTimer.contains("search"));
     }
 
@@ -472,7 +474,9 @@ private slots:
         app.wait(500);
         const QString empty = "search/company/" + company + "/country/us/state/";
         QCOMPARE(*started, (QStringList{az, empty}));
-        QTRY_COMPARE(searches(directory), (QStringList{"/tov/api/" + az, "/tov/api/" + empty}));
+        QTRY_COMPARE_WITH_TIMEOUT(searches(app, directory),
+                                  (QStringList{"/tov/api/" + az, "/tov/api/" + empty}),
+                                  testing::directoryBoundMs);
     }
 
     void theDialogsAreDrawnWhole_data() {

@@ -39,9 +39,7 @@ std::optional<platform::DownloadEvent> downloadOnTheProfile(testing::DisplayApp&
                              if (e.phase == "ended") ended = e;
                              listener(e);
                          });
-    if (!testing::waitUntil(
-            app, [&] { return ended.has_value(); }, 10000))
-        return {};
+    if (!testing::followRealTime(app.clock, [&] { return ended.has_value(); })) return {};
     return ended;
 }
 
@@ -113,10 +111,12 @@ private slots:
             QDir(own->path())
                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
             QStringList());
-        // Read no further than the bound and what the connection holds.
-        QTRY_COMPARE(directory.sentOfHugeAnswers().size(), 1);
-        QVERIFY(directory.sentOfHugeAnswers()[0] <
-                platform::RequestPolicy{}.answerBoundBytes + (64 << 20));
+        // Read no further than the bound and what the connection holds: every answer that
+        // went out, a second GET of the client's among them.
+        QTRY_VERIFY_WITH_TIMEOUT(!directory.sentOfHugeAnswers().isEmpty(),
+                                 testing::directoryBoundMs);
+        for (const qint64 sent : directory.sentOfHugeAnswers())
+            QVERIFY(sent < platform::RequestPolicy{}.answerBoundBytes + (64 << 20));
     }
 };
 
