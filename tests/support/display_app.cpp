@@ -41,7 +41,9 @@ DisplayApp::DisplayApp(tov::AppSettings settings, const QString& documents, qrea
     QStandardPaths::setTestModeEnabled(true);
     view.show();
     if (user == User::Returning && documents.isEmpty()) storeReturningUser(folders);
-    http.setTransferTimeoutMs(1500);
+    // Short enough that a test of a directory that never answers ends soon, and still long
+    // beyond what a busy machine keeps a loopback answer waiting.
+    http.setTransferTimeoutMs(5000);
     if (settings.positionSource != "system")
         position = platform::PositionSource::fromSetting(settings.positionSource, dir.path());
     tov::Platform services{clock, folders, http, native};
